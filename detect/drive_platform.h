@@ -1,0 +1,27 @@
+// The three drive services the scan relies on. drive_platform_win32.cpp
+// provides them on Windows; the native tests link a fake in their place.
+#ifndef VORNQX_DRIVE_PLATFORM_H
+#define VORNQX_DRIVE_PLATFORM_H
+
+#include "VornQX.h"
+
+namespace vornqx {
+
+// Drive type codes as GetDriveTypeA reports them.
+enum : unsigned {
+  kDriveRemovable = 2,
+  kDriveFixed = 3,
+};
+
+// Mask of the present drives, as GetLogicalDrives: 0 on failure.
+DriveMask PlatformLogicalDrives();
+
+// Type code of the drive whose root is `root` ("F:\"), as GetDriveTypeA.
+unsigned PlatformDriveType(const char *root);
+
+// PathFileExistsA's raw answer for `path`: 1 when it exists.
+int PlatformPathExists(const char *path);
+
+}  // namespace vornqx
+
+#endif

@@ -1,0 +1,44 @@
+/* VornQX: find the drive letters that hold a QX medium.
+ *
+ * A QX drive is a removable or fixed drive from C: to Z: whose root holds
+ * KELVAROT.IND or VORNCF.IND. Every call scans the drives afresh; the library
+ * keeps no state between calls.
+ */
+#ifndef VORNQX_H
+#define VORNQX_H
+
+#include <stdint.h>
+
+/* Calling convention of every export: __stdcall on 32-bit Windows, as the
+ * Windows API itself; empty elsewhere. */
+#if defined(_WIN32)
+#define VORNQX_CALL __stdcall
+#else
+#define VORNQX_CALL
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A set of drive letters: bit n stands for 'A' + n, the layout of
+ * GetLogicalDrives. Sets from the library use bits 2 (C:) to 25 (Z:) only. */
+typedef uint32_t DriveMask;
+
+/* Writes the letters of all QX drives, ascending, NUL-terminated, no
+ * separators ("FG", or "" when there is none) into `list`.
+ * `list` must have room for at least 25 bytes; only letters + 1 bytes are
+ * written. A null `list` returns at once. */
+void VORNQX_CALL GetQXList(char *list);
+
+/* Scans the QX drives, stores them into *known and returns the lowest letter
+ * that is present now but was not in *known before, or 0 when there is none.
+ * Poll it with one variable per poller, starting at 0; two calls must never
+ * share a variable at the same time. A null `known` returns 0 at once. */
+char VORNQX_CALL FindNewQX(DriveMask *known);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VORNQX_H */

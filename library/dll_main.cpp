@@ -1,0 +1,4 @@
+#include <windows.h>
+
+// Nothing to set up on load and nothing to release on unload.
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }

@@ -1,0 +1,167 @@
+#include "drive_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "drive_platform.h"
+#include "fake_platform.h"
+
+namespace {
+
+using vornqx::ScanMarkedDrives;
+
+constexpr unsigned kUnknown = 0, kNoRoot = 1, kRemote = 4, kCdRom = 5,
+                   kRamDisk = 6;
+constexpr unsigned kRemovable = vornqx::kDriveRemovable;
+constexpr unsigned kFixed = vornqx::kDriveFixed;
+
+DriveMask Bit(char letter) { return DriveMask{1} << (letter - 'A'); }
+
+struct Drive {
+  char letter;
+  unsigned type;
+  std::vector<std::string> files;  // names in the drive's root
+};
+
+struct ScanCase {
+  const char *name;
+  std::vector<Drive> drives;
+  DriveMask expected;
+};
+
+class ScanTest : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanTest, FindsExactlyTheMarkedDrivesOfAcceptedTypes) {
+  fake::Reset();
+  for (const Drive &drive : GetParam().drives) {
+    fake::AddDrive(drive.letter, drive.type);
+    for (const std::string &file : drive.files) {
+      fake::AddFile((std::string(1, drive.letter) + ":\\" + file).c_str());
+    }
+  }
+  EXPECT_EQ(ScanMarkedDrives(), GetParam().expected);
+  EXPECT_EQ(fake::State().strayCalls, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drives, ScanTest,
+    ::testing::Values(
+        ScanCase{"NoDrives", {}, 0},
+        ScanCase{"RemovableWithFirstMarker",
+                 {{'F', kRemovable, {"KELVAROT.IND"}}}, Bit('F')},
+        ScanCase{"FixedWithSecondMarker", {{'G', kFixed, {"VORNCF.IND"}}},
+                 Bit('G')},
+        ScanCase{"BothMarkersSetTheBitOnce",
+                 {{'H', kRemovable, {"KELVAROT.IND", "VORNCF.IND"}}},
+                 Bit('H')},
+        ScanCase{"RemovableWithoutMarker",
+                 {{'F', kRemovable, {"README.TXT", "KELVAROT.TXT"}}}, 0},
+        ScanCase{"MarkerOutsideTheRootDoesNotCount",
+                 {{'F', kRemovable, {"QX\\KELVAROT.IND"}}}, 0},
+        ScanCase{"RefusedTypesEvenWithMarkers",
+                 {{'D', kCdRom, {"KELVAROT.IND"}},
+                  {'E', kRemote, {"VORNCF.IND"}},
+                  {'F', kRamDisk, {"KELVAROT.IND"}},
+                  {'G', kNoRoot, {"KELVAROT.IND"}},
+                  {'H', kUnknown, {"VORNCF.IND"}},
+                  {'I', 7, {"KELVAROT.IND"}}},
+                 0},
+        ScanCase{"FloppyLettersAreNeverFound",
+                 {{'A', kRemovable, {"KELVAROT.IND"}},
+                  {'B', kFixed, {"VORNCF.IND"}}},
+                 0},
+        ScanCase{"FirstAndLastLetter",
+                 {{'C', kFixed, {"VORNCF.IND"}},
+                  {'Z', kRemovable, {"KELVAROT.IND"}}},
+                 Bit('C') | Bit('Z')},
+        ScanCase{"MixedSet",
+                 {{'C', kFixed, {}},
+                  {'D', kCdRom, {"KELVAROT.IND"}},
+                  {'E', kRemovable, {"KELVAROT.IND"}},
+                  {'F', kRemovable, {}},
+                  {'G', kFixed, {"VORNCF.IND"}}},
+                 Bit('E') | Bit('G')}),
+    [](const ::testing::TestParamInfo<ScanCase> &info) {
+      return info.param.name;
+    });
+
+TEST(ScanMarkedDrives, OnlyAnExistenceAnswerOfOneCounts) {
+  for (int answer : {0, 2, -1, 0x7fffffff}) {
+    fake::Reset();
+    fake::AddDrive('F', kRemovable);
+    fake::AddFile("F:\\KELVAROT.IND", answer);
+    fake::AddFile("F:\\VORNCF.IND", answer);
+    EXPECT_EQ(ScanMarkedDrives(), 0u) << "answer " << answer;
+  }
+}
+
+TEST(ScanMarkedDrives, FailedPresentDriveQueryYieldsNothing) {
+  fake::Reset();
+  fake::AddDrive('F', kRemovable);
+  fake::AddFile("F:\\KELVAROT.IND");
+  fake::State().present = 0;  // GetLogicalDrives failed
+  EXPECT_EQ(ScanMarkedDrives(), 0u);
+  EXPECT_EQ(fake::State().typeCalls, 0);
+}
+
+TEST(ScanMarkedDrives, HighMaskBitsAreNeverExamined) {
+  fake::Reset();
+  fake::AddDrive('Z', kRemovable);
+  fake::AddFile("Z:\\KELVAROT.IND");
+  fake::State().present = 0xFFFFFFFFu;  // every bit, also 26 to 31
+  EXPECT_EQ(ScanMarkedDrives(), Bit('Z'));
+  EXPECT_EQ(fake::State().typeCalls, 24);  // C: to Z:, nothing past Z
+  EXPECT_EQ(fake::State().strayCalls, 0);
+}
+
+TEST(ScanMarkedDrives, ResultNeverLeavesBitsTwoToTwentyFive) {
+  fake::Reset();
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    fake::AddDrive(letter, kRemovable);
+    fake::AddFile((std::string(1, letter) + ":\\KELVAROT.IND").c_str());
+  }
+  fake::State().present = 0xFFFFFFFFu;
+  EXPECT_EQ(ScanMarkedDrives(), 0x03FFFFFCu);
+}
+
+// One present-drive query; one type query per present drive from C: to Z:,
+// in ascending order; exactly two existence tests per accepted drive, the
+// second also when the first found its marker.
+TEST(ScanMarkedDrives, MakesExactlyTheExpectedPlatformCalls) {
+  fake::Reset();
+  fake::AddDrive('A', kRemovable);
+  fake::AddDrive('D', kRemovable);
+  fake::AddDrive('E', kCdRom);
+  fake::AddDrive('F', kFixed);
+  fake::AddFile("D:\\KELVAROT.IND");
+  fake::State().present |= DriveMask{1} << 30;
+
+  EXPECT_EQ(ScanMarkedDrives(), Bit('D'));
+
+  const fake::Drives &state = fake::State();
+  EXPECT_EQ(state.presentCalls, 1);
+  ASSERT_EQ(state.typeCalls, 3);
+  EXPECT_STREQ(state.typeQueries[0], "D:\\");
+  EXPECT_STREQ(state.typeQueries[1], "E:\\");
+  EXPECT_STREQ(state.typeQueries[2], "F:\\");
+  ASSERT_EQ(state.existsCalls, 4);
+  EXPECT_STREQ(state.existsQueries[0], "D:\\KELVAROT.IND");
+  EXPECT_STREQ(state.existsQueries[1], "D:\\VORNCF.IND");
+  EXPECT_STREQ(state.existsQueries[2], "F:\\KELVAROT.IND");
+  EXPECT_STREQ(state.existsQueries[3], "F:\\VORNCF.IND");
+}
+
+TEST(ScanMarkedDrives, KeepsNothingBetweenScans) {
+  fake::Reset();
+  fake::AddDrive('F', kRemovable);
+  fake::AddFile("F:\\VORNCF.IND");
+  EXPECT_EQ(ScanMarkedDrives(), Bit('F'));
+  fake::RemoveFile("F:\\VORNCF.IND");
+  EXPECT_EQ(ScanMarkedDrives(), 0u);
+  EXPECT_EQ(fake::State().presentCalls, 2);
+  EXPECT_EQ(fake::State().existsCalls, 4);
+}
+
+}  // namespace
