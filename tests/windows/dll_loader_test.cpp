@@ -1,0 +1,120 @@
+// The DLL as the Windows loader and a host see it: exports by name and by
+// ordinal, the version record, and repeated loading and unloading.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "VornQX.h"
+
+namespace {
+
+using ListFn = void(VORNQX_CALL *)(char *);
+using FindFn = char(VORNQX_CALL *)(DriveMask *);
+
+template <typename Fn>
+Fn Resolve(HMODULE dll, const char *name) {
+  return reinterpret_cast<Fn>(
+      reinterpret_cast<void (*)()>(GetProcAddress(dll, name)));
+}
+
+class Loaded : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dll_ = LoadLibraryA("VornQX.dll");
+    ASSERT_NE(dll_, nullptr) << "LoadLibrary failed: " << GetLastError();
+  }
+  void TearDown() override {
+    if (dll_ != nullptr) {
+      EXPECT_TRUE(FreeLibrary(dll_));
+    }
+  }
+  HMODULE dll_ = nullptr;
+};
+
+TEST_F(Loaded, ExportsExactlyTheTwoFunctionsByNameAndOrdinal) {
+  const FARPROC find = GetProcAddress(dll_, "FindNewQX");
+  const FARPROC list = GetProcAddress(dll_, "GetQXList");
+  ASSERT_NE(find, nullptr);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(GetProcAddress(dll_, MAKEINTRESOURCEA(1)), find);
+  EXPECT_EQ(GetProcAddress(dll_, MAKEINTRESOURCEA(2)), list);
+  for (const char *absent :
+       {"GetQXList@4", "_GetQXList@4", "FindNewQX@4", "_FindNewQX@4",
+        "DllMain", "ScanMarkedDrives", "BuildLetterList"}) {
+    EXPECT_EQ(GetProcAddress(dll_, absent), nullptr) << absent;
+  }
+  EXPECT_EQ(GetProcAddress(dll_, MAKEINTRESOURCEA(3)), nullptr);
+}
+
+TEST_F(Loaded, NullArgumentsReturnAtOnce) {
+  Resolve<ListFn>(dll_, "GetQXList")(nullptr);
+  EXPECT_EQ(Resolve<FindFn>(dll_, "FindNewQX")(nullptr), 0);
+}
+
+std::string VersionString(const void *info, const char *field) {
+  const std::string key = std::string("\\StringFileInfo\\000004b0\\") + field;
+  void *value = nullptr;
+  UINT size = 0;
+  if (!VerQueryValueA(info, key.c_str(), &value, &size) || size == 0) {
+    return "<missing>";
+  }
+  return static_cast<const char *>(value);
+}
+
+TEST_F(Loaded, CarriesALanguageNeutralUnicodeVersionRecord) {
+  char path[MAX_PATH];
+  ASSERT_NE(GetModuleFileNameA(dll_, path, sizeof path), 0u);
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+  ASSERT_NE(size, 0u);
+  std::string info(size, '\0');
+  ASSERT_TRUE(GetFileVersionInfoA(path, 0, size, &info[0]));
+
+  WORD *translation = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\VarFileInfo\\Translation",
+                             reinterpret_cast<void **>(&translation), &length));
+  ASSERT_EQ(length, 4u);
+  EXPECT_EQ(translation[0], 0x0000);  // language neutral
+  EXPECT_EQ(translation[1], 1200);    // Unicode
+
+  for (const char *field : {"FileDescription", "InternalName",
+                            "OriginalFilename", "ProductName"}) {
+    EXPECT_EQ(VersionString(info.data(), field), "VornQX.dll") << field;
+  }
+  EXPECT_EQ(VersionString(info.data(), "FileVersion"), VORNQX_TEST_VERSION);
+
+  VS_FIXEDFILEINFO *fixed = nullptr;
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\",
+                             reinterpret_cast<void **>(&fixed), &length));
+  const std::string version = std::to_string(HIWORD(fixed->dwFileVersionMS)) +
+                              "." +
+                              std::to_string(LOWORD(fixed->dwFileVersionMS)) +
+                              "." +
+                              std::to_string(HIWORD(fixed->dwFileVersionLS));
+  EXPECT_EQ(version, VORNQX_TEST_VERSION);
+  EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
+}
+
+// Loading and unloading, with and without calls between, changes nothing:
+// every load sees the same drives and the module really goes away.
+TEST(LoadCycles, LoadAndUnloadLeaveNoTrace) {
+  std::string first;
+  for (int cycle = 0; cycle < 200; ++cycle) {
+    HMODULE dll = LoadLibraryA("VornQX.dll");
+    ASSERT_NE(dll, nullptr) << "cycle " << cycle;
+    if (cycle % 2 == 0) {
+      char list[32];
+      Resolve<ListFn>(dll, "GetQXList")(list);
+      if (cycle == 0) first = list;
+      EXPECT_EQ(first, list) << "cycle " << cycle;
+    }
+    ASSERT_TRUE(FreeLibrary(dll)) << "cycle " << cycle;
+    ASSERT_EQ(GetModuleHandleA("VornQX.dll"), nullptr) << "cycle " << cycle;
+  }
+  EXPECT_EQ(first, "EG");  // the drives this test runs with
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Checks GetQXList and FindNewQX against the QX drives a test scenario laid
+// out. usage: scenario_check EXPECTED-LETTERS   ("-" for none)
+// GetQXList is called three ways: through the import library, and resolved
+// by name and by ordinal 2. All must give exactly the expected list.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "VornQX.h"
+
+namespace {
+
+using ListFn = void(VORNQX_CALL *)(char *);
+using FindFn = char(VORNQX_CALL *)(DriveMask *);
+
+int g_failures = 0;
+
+template <typename Fn>
+Fn Resolve(HMODULE dll, const char *name) {
+  FARPROC proc = GetProcAddress(dll, name);
+  if (proc == nullptr) {
+    std::printf("FAIL export %p not found\n", static_cast<const void *>(name));
+    std::exit(1);
+  }
+  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
+}
+
+void CheckList(const char *route, ListFn list, const char *expected) {
+  char buffer[40];
+  std::memset(buffer, '#', sizeof buffer);
+  list(buffer);
+  const size_t written = std::strlen(expected) + 1;
+  bool ok = std::memcmp(buffer, expected, written) == 0;
+  for (size_t i = written; i < sizeof buffer; ++i) ok = ok && buffer[i] == '#';
+  if (!ok) {
+    buffer[sizeof buffer - 1] = '\0';
+    std::printf("FAIL %s: got \"%s\", expected \"%s\"\n", route, buffer,
+                expected);
+    ++g_failures;
+  }
+}
+
+void CheckFind(FindFn find, const char *expected) {
+  DriveMask expectedMask = 0;
+  for (const char *p = expected; *p != '\0'; ++p) {
+    expectedMask |= DriveMask{1} << (*p - 'A');
+  }
+  DriveMask known = 0;
+  const char first = find(&known);
+  const char second = find(&known);
+  if (first != expected[0] || second != 0 || known != expectedMask) {
+    std::printf("FAIL FindNewQX: got %d then %d, known 0x%lx\n", first, second,
+                static_cast<unsigned long>(known));
+    ++g_failures;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: scenario_check EXPECTED-LETTERS\n");
+    return 2;
+  }
+  const char *expected = std::strcmp(argv[1], "-") == 0 ? "" : argv[1];
+
+  HMODULE dll = GetModuleHandleA("VornQX.dll");
+  if (dll == nullptr) {
+    std::printf("FAIL VornQX.dll is not loaded\n");
+    return 1;
+  }
+  CheckList("import library", GetQXList, expected);
+  CheckList("by name", Resolve<ListFn>(dll, "GetQXList"), expected);
+  CheckList("by ordinal 2", Resolve<ListFn>(dll, MAKEINTRESOURCEA(2)),
+            expected);
+  CheckFind(FindNewQX, expected);
+  CheckFind(Resolve<FindFn>(dll, MAKEINTRESOURCEA(1)), expected);
+
+  std::printf("%s: \"%s\"\n", g_failures == 0 ? "ok" : "FAILED", expected);
+  return g_failures == 0 ? 0 : 1;
+}
