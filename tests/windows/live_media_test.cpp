@@ -1,0 +1,133 @@
+// Media that arrive and leave while one host process polls the DLL. The
+// drives come from live.drives; the tests put marker files on them and take
+// them away again between calls.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "VornQX.h"
+
+namespace {
+
+DriveMask Bit(char letter) { return DriveMask{1} << (letter - 'A'); }
+
+void PutFile(const char *path) {
+  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+  CloseHandle(file);
+}
+
+void TakeFile(const char *path) { ASSERT_TRUE(DeleteFileA(path)) << path; }
+
+std::string List() {
+  char list[32];
+  GetQXList(list);
+  return list;
+}
+
+// D: removable, E: fixed, G: removable, all empty; F: a CD-ROM with a marker,
+// which never counts.
+TEST(Polling, ReportsMediaAsTheyComeLeaveAndReturn) {
+  struct Step {
+    const char *put;   // marker file created before the call, or null
+    const char *take;  // marker file deleted before the call, or null
+    char result;
+    DriveMask known;
+    const char *list;
+  } const steps[] = {
+      {nullptr, nullptr, 0, 0, ""},
+      {"D:\\KELVAROT.IND", nullptr, 'D', Bit('D'), "D"},
+      {nullptr, nullptr, 0, Bit('D'), "D"},
+      {"G:\\vorncf.ind", nullptr, 'G', Bit('D') | Bit('G'), "DG"},
+      {nullptr, "D:\\KELVAROT.IND", 0, Bit('G'), "G"},
+      {"D:\\VORNCF.IND", nullptr, 'D', Bit('D') | Bit('G'), "DG"},
+      {"E:\\KELVAROT.IND", "G:\\vorncf.ind", 'E', Bit('D') | Bit('E'), "DE"},
+      {"G:\\KELVAROT.IND", nullptr, 'G', Bit('D') | Bit('E') | Bit('G'),
+       "DEG"},
+      {nullptr, "D:\\VORNCF.IND", 0, Bit('E') | Bit('G'), "EG"},
+      {nullptr, "E:\\KELVAROT.IND", 0, Bit('G'), "G"},
+      {nullptr, "G:\\KELVAROT.IND", 0, 0, ""},
+  };
+  DriveMask known = 0;
+  int index = 0;
+  for (const Step &step : steps) {
+    if (step.put != nullptr) PutFile(step.put);
+    if (step.take != nullptr) TakeFile(step.take);
+    EXPECT_EQ(FindNewQX(&known), step.result) << "step " << index;
+    EXPECT_EQ(known, step.known) << "step " << index;
+    EXPECT_EQ(List(), step.list) << "step " << index;
+    ++index;
+  }
+}
+
+TEST(Polling, TwoArrivalsInOneIntervalReportOnlyTheLower) {
+  DriveMask known = 0;
+  EXPECT_EQ(FindNewQX(&known), 0);
+  PutFile("G:\\KELVAROT.IND");
+  PutFile("D:\\VORNCF.IND");
+  EXPECT_EQ(FindNewQX(&known), 'D');
+  EXPECT_EQ(known, Bit('D') | Bit('G'));
+  EXPECT_EQ(FindNewQX(&known), 0);  // G: joined silently
+  TakeFile("G:\\KELVAROT.IND");
+  TakeFile("D:\\VORNCF.IND");
+}
+
+// Threads poll at once, each with its own variable, while G:'s marker comes
+// and goes: every answer must be one that some moment of the run allows.
+TEST(Threads, ConcurrentCallsGiveOnlyPossibleAnswers) {
+  constexpr int kListThreads = 16, kFindThreads = 8, kCalls = 200;
+  PutFile("E:\\KELVAROT.IND");
+  std::atomic<int> bad{0}, arrivals{0}, running{kListThreads + kFindThreads};
+
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kListThreads; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < kCalls; ++i) {
+        char list[32];
+        std::memset(list, '#', sizeof list);
+        GetQXList(list);
+        const std::string got(list);
+        const bool tail = list[got.size() + 1] == '#';
+        if ((got != "E" && got != "EG") || !tail) ++bad;
+      }
+      --running;
+    });
+  }
+  for (int t = 0; t < kFindThreads; ++t) {
+    threads.emplace_back([&] {
+      DriveMask known = 0;
+      if (FindNewQX(&known) != 'E') ++bad;
+      for (int i = 1; i < kCalls; ++i) {
+        const DriveMask before = known;
+        const char result = FindNewQX(&known);
+        const bool knownOk = known == Bit('E') || known == (Bit('E') | Bit('G'));
+        const bool resultOk =
+            result == 0 ||
+            (result == 'G' && (before & Bit('G')) == 0 && (known & Bit('G')));
+        if (!knownOk || !resultOk) ++bad;
+        if (result == 'G') ++arrivals;
+      }
+      --running;
+    });
+  }
+  while (running > 0) {
+    PutFile("G:\\KELVAROT.IND");
+    Sleep(2);
+    TakeFile("G:\\KELVAROT.IND");
+    Sleep(2);
+  }
+  for (std::thread &thread : threads) thread.join();
+  TakeFile("E:\\KELVAROT.IND");
+  EXPECT_EQ(bad, 0);
+  EXPECT_GT(arrivals, 0);  // the pollers did see G: arrive
+  EXPECT_EQ(List(), "");
+}
+
+}  // namespace
