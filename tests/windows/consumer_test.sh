@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the build, builds the consumer project against the installed
+# package with the MinGW toolchain, and runs it under Wine.
+# usage: consumer_test.sh BUILD-DIR BASE-PREFIX WORK-DIR
+set -euo pipefail
+build=$1 base=$2 work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+
+rm -rf "$work"
+echo "installing into $work/install"
+cmake --install "$build" --prefix "$work/install" >/dev/null
+for file in bin/VornQX.dll bin/qxlist.exe lib/libVornQX.dll.a include/VornQX.h \
+  lib/cmake/VornQX/VornQXConfig.cmake lib/cmake/VornQX/VornQXConfigVersion.cmake; do
+  [[ -f $work/install/$file ]] || { echo "FAIL: $file is not installed"; exit 1; }
+done
+
+echo "building the consumer against the installed package"
+cmake -S "$here/consumer" -B "$work/consumer" \
+  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" \
+  -DCMAKE_PREFIX_PATH="$work/install" -DCMAKE_EXE_LINKER_FLAGS=-static >/dev/null
+cmake --build "$work/consumer" >/dev/null
+cp "$work/install/bin/VornQX.dll" "$work/consumer/"
+
+"$top/scripts/wine-drives" "$base" "$work/run" "$here/drives/two.drives" \
+  "$work/consumer" wine consumer.exe EG

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the DLL in two different folders and requires identical bytes: no
+# link time stamp and no build path may end up in the file.
+# usage: reproducible_test.sh WORK-DIR
+set -euo pipefail
+work=$1
+top=$(cd "$(dirname "$0")/../.." && pwd)
+
+rm -rf "$work"
+for dir in first second-build; do
+  echo "building VornQX.dll in $work/$dir"
+  cmake -S "$top" -B "$work/$dir" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" \
+    -DVORNQX_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$work/$dir" --target VornQX >/dev/null
+done
+cmp "$work/first/bin/VornQX.dll" "$work/second-build/bin/VornQX.dll"
+if grep -a -q -e "$work" -e "$top" "$work/first/bin/VornQX.dll"; then
+  echo "FAIL: a build path is inside VornQX.dll"
+  exit 1
+fi
+echo "ok: both builds give the same $(stat -c %s "$work/first/bin/VornQX.dll") bytes"
