@@ -7,11 +7,9 @@
 
 namespace vornqx {
 
-// Drive type codes as GetDriveTypeA reports them.
-enum : unsigned {
-  kDriveRemovable = 2,
-  kDriveFixed = 3,
-};
+// The drive type codes that qualify, as GetDriveTypeA reports them.
+constexpr unsigned kDriveRemovable = 2;
+constexpr unsigned kDriveFixed = 3;
 
 // Mask of the present drives, as GetLogicalDrives: 0 on failure.
 DriveMask PlatformLogicalDrives();

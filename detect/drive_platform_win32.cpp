@@ -1,6 +1,7 @@
 #include "drive_platform.h"
 
 #include <windows.h>
+
 #include <shlwapi.h>
 
 namespace vornqx {

@@ -8,7 +8,7 @@ namespace vornqx {
 
 namespace {
 
-constexpr int kLetterCount = 24;  // C to Z
+constexpr int kLetterCount = 24;        // C to Z
 constexpr DriveMask kFloppyBits = 0x3;  // A: and B: are never examined
 constexpr int kPathSize = 260;
 

@@ -1,4 +1,7 @@
 #include <windows.h>
 
 // Nothing to set up on load and nothing to release on unload.
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
+extern "C" BOOL WINAPI DllMain(HINSTANCE /*instance*/, DWORD /*reason*/,
+                               LPVOID /*reserved*/) {
+  return TRUE;
+}

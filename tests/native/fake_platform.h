@@ -12,8 +12,8 @@ constexpr int kMaxCalls = 128;
 constexpr int kPathSize = 32;
 
 struct Drives {
-  DriveMask present;      // what the present-drive query answers
-  unsigned type[26];      // type code answered for "X:\", by letter A..Z
+  DriveMask present;  // what the present-drive query answers
+  unsigned type[26];  // type code answered for "X:\", by letter A..Z
   char files[kMaxFiles][kPathSize];
   int fileAnswer[kMaxFiles];  // existence answer for each listed path
   int fileCount;

@@ -9,15 +9,19 @@
 #include "drive_platform.h"
 #include "fake_platform.h"
 
+// glibc's own allocator, beneath the counting wrappers below.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" void *__libc_malloc(size_t);
 extern "C" void *__libc_calloc(size_t, size_t);
 extern "C" void *__libc_realloc(void *, size_t);
 extern "C" void *__libc_memalign(size_t, size_t);
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 size_t g_allocations = 0;
 }
 
+// NOLINTBEGIN(readability-inconsistent-declaration-parameter-name)
 extern "C" {
 void *malloc(size_t size) {
   ++g_allocations;
@@ -36,14 +40,14 @@ void *memalign(size_t alignment, size_t size) {
   return __libc_memalign(alignment, size);
 }
 }
+// NOLINTEND(readability-inconsistent-declaration-parameter-name)
 
 namespace {
 
 TEST(NoHeap, ExportedCallsAllocateNothing) {
   fake::Reset();
   for (char letter = 'C'; letter <= 'Z'; ++letter) {
-    const unsigned cdRom = 5, removable = vornqx::kDriveRemovable;
-    fake::AddDrive(letter, letter % 2 ? removable : cdRom);
+    fake::AddDrive(letter, letter % 2 ? vornqx::kDriveRemovable : 5);
   }
   fake::AddFile("E:\\KELVAROT.IND");
   fake::AddFile("G:\\VORNCF.IND");

@@ -1,8 +1,7 @@
 // The DLL as the Windows loader and a host see it: exports by name and by
 // ordinal, the version record, and repeated loading and unloading.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -34,15 +33,15 @@ class Loaded : public ::testing::Test {
 };
 
 TEST_F(Loaded, ExportsExactlyTheTwoFunctionsByNameAndOrdinal) {
-  const FARPROC find = GetProcAddress(dll_, "FindNewQX");
-  const FARPROC list = GetProcAddress(dll_, "GetQXList");
+  FARPROC find = GetProcAddress(dll_, "FindNewQX");
+  FARPROC list = GetProcAddress(dll_, "GetQXList");
   ASSERT_NE(find, nullptr);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(GetProcAddress(dll_, MAKEINTRESOURCEA(1)), find);
   EXPECT_EQ(GetProcAddress(dll_, MAKEINTRESOURCEA(2)), list);
   for (const char *absent :
-       {"GetQXList@4", "_GetQXList@4", "FindNewQX@4", "_FindNewQX@4",
-        "DllMain", "ScanMarkedDrives", "BuildLetterList"}) {
+       {"GetQXList@4", "_GetQXList@4", "FindNewQX@4", "_FindNewQX@4", "DllMain",
+        "ScanMarkedDrives", "BuildLetterList"}) {
     EXPECT_EQ(GetProcAddress(dll_, absent), nullptr) << absent;
   }
   EXPECT_EQ(GetProcAddress(dll_, MAKEINTRESOURCEA(3)), nullptr);
@@ -70,7 +69,7 @@ TEST_F(Loaded, CarriesALanguageNeutralUnicodeVersionRecord) {
   const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
   ASSERT_NE(size, 0u);
   std::string info(size, '\0');
-  ASSERT_TRUE(GetFileVersionInfoA(path, 0, size, &info[0]));
+  ASSERT_TRUE(GetFileVersionInfoA(path, 0, size, info.data()));
 
   WORD *translation = nullptr;
   UINT length = 0;
@@ -80,8 +79,8 @@ TEST_F(Loaded, CarriesALanguageNeutralUnicodeVersionRecord) {
   EXPECT_EQ(translation[0], 0x0000);  // language neutral
   EXPECT_EQ(translation[1], 1200);    // Unicode
 
-  for (const char *field : {"FileDescription", "InternalName",
-                            "OriginalFilename", "ProductName"}) {
+  for (const char *field :
+       {"FileDescription", "InternalName", "OriginalFilename", "ProductName"}) {
     EXPECT_EQ(VersionString(info.data(), field), "VornQX.dll") << field;
   }
   EXPECT_EQ(VersionString(info.data(), "FileVersion"), VORNQX_TEST_VERSION);
@@ -89,11 +88,10 @@ TEST_F(Loaded, CarriesALanguageNeutralUnicodeVersionRecord) {
   VS_FIXEDFILEINFO *fixed = nullptr;
   ASSERT_TRUE(VerQueryValueA(info.data(), "\\",
                              reinterpret_cast<void **>(&fixed), &length));
-  const std::string version = std::to_string(HIWORD(fixed->dwFileVersionMS)) +
-                              "." +
-                              std::to_string(LOWORD(fixed->dwFileVersionMS)) +
-                              "." +
-                              std::to_string(HIWORD(fixed->dwFileVersionLS));
+  const std::string version =
+      std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+      std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+      std::to_string(HIWORD(fixed->dwFileVersionLS));
   EXPECT_EQ(version, VORNQX_TEST_VERSION);
   EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
 }

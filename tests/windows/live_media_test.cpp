@@ -1,9 +1,8 @@
 // Media that arrive and leave while one host process polls the DLL. The
 // drives come from live.drives; the tests put marker files on them and take
 // them away again between calls.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <atomic>
 #include <cstring>
@@ -49,8 +48,7 @@ TEST(Polling, ReportsMediaAsTheyComeLeaveAndReturn) {
       {nullptr, "D:\\KELVAROT.IND", 0, Bit('G'), "G"},
       {"D:\\VORNCF.IND", nullptr, 'D', Bit('D') | Bit('G'), "DG"},
       {"E:\\KELVAROT.IND", "G:\\vorncf.ind", 'E', Bit('D') | Bit('E'), "DE"},
-      {"G:\\KELVAROT.IND", nullptr, 'G', Bit('D') | Bit('E') | Bit('G'),
-       "DEG"},
+      {"G:\\KELVAROT.IND", nullptr, 'G', Bit('D') | Bit('E') | Bit('G'), "DEG"},
       {nullptr, "D:\\VORNCF.IND", 0, Bit('E') | Bit('G'), "EG"},
       {nullptr, "E:\\KELVAROT.IND", 0, Bit('G'), "G"},
       {nullptr, "G:\\KELVAROT.IND", 0, 0, ""},
@@ -87,6 +85,7 @@ TEST(Threads, ConcurrentCallsGiveOnlyPossibleAnswers) {
   std::atomic<int> bad{0}, arrivals{0}, running{kListThreads + kFindThreads};
 
   std::vector<std::thread> threads;
+  threads.reserve(kListThreads + kFindThreads);
   for (int t = 0; t < kListThreads; ++t) {
     threads.emplace_back([&] {
       for (int i = 0; i < kCalls; ++i) {
@@ -107,7 +106,8 @@ TEST(Threads, ConcurrentCallsGiveOnlyPossibleAnswers) {
       for (int i = 1; i < kCalls; ++i) {
         const DriveMask before = known;
         const char result = FindNewQX(&known);
-        const bool knownOk = known == Bit('E') || known == (Bit('E') | Bit('G'));
+        const bool knownOk =
+            known == Bit('E') || known == (Bit('E') | Bit('G'));
         const bool resultOk =
             result == 0 ||
             (result == 'G' && (before & Bit('G')) == 0 && (known & Bit('G')));

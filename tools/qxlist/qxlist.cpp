@@ -69,8 +69,8 @@ bool ParseArguments(int argc, char **argv, Options *options) {
 
 // True while the --timeout or --for limit has not run out.
 bool InTime(const Options &options, ULONGLONG start) {
-  return options.seconds < 0 ||
-         GetTickCount64() - start < options.seconds * 1000.0;
+  return options.seconds < 0 || static_cast<double>(GetTickCount64() - start) <
+                                    options.seconds * 1000.0;
 }
 
 int List() {
@@ -96,8 +96,7 @@ int Next(const Options &options) {
       return 0;
     }
   }
-  std::fprintf(stderr, "no new QX medium within %g seconds\n",
-               options.seconds);
+  std::fprintf(stderr, "no new QX medium within %g seconds\n", options.seconds);
   return 1;
 }
 
@@ -148,8 +147,10 @@ int Version() {
       VerQueryValueA(info, "\\StringFileInfo\\000004b0\\FileVersion", &value,
                      &length) &&
       length > 0;
-  if (ok) std::printf("VornQX.dll %s\n", static_cast<const char *>(value));
-  else std::fprintf(stderr, "qxlist: VornQX.dll has no version record\n");
+  if (ok)
+    std::printf("VornQX.dll %s\n", static_cast<const char *>(value));
+  else
+    std::fprintf(stderr, "qxlist: VornQX.dll has no version record\n");
   std::free(info);
   return ok ? 0 : 1;
 }
@@ -163,11 +164,17 @@ int main(int argc, char **argv) {
     return 2;
   }
   switch (options.mode) {
-    case Mode::kList: return List();
-    case Mode::kNext: return Next(options);
-    case Mode::kWatch: return Watch(options);
-    case Mode::kHelp: std::fputs(kUsage, stdout); return 0;
-    case Mode::kVersion: return Version();
+    case Mode::kList:
+      return List();
+    case Mode::kNext:
+      return Next(options);
+    case Mode::kWatch:
+      return Watch(options);
+    case Mode::kHelp:
+      std::fputs(kUsage, stdout);
+      return 0;
+    case Mode::kVersion:
+      return Version();
   }
   return 2;
 }

@@ -1,9 +1,8 @@
 /* Links against the installed import library and checks the QX drives.
  * usage: consumer EXPECTED-LETTERS */
+#include <VornQX.h>
 #include <stdio.h>
 #include <string.h>
-
-#include <VornQX.h>
 
 int main(int argc, char **argv) {
   char list[25];
