@@ -8,18 +8,24 @@ namespace atomic_platform {
 
 namespace {
 
+constexpr unsigned kNoRoot = 1, kCdRom = 5;
+
+std::atomic<DriveMask> g_present{0};
 std::atomic<DriveMask> g_qx{0};
 thread_local Calls t_calls{};
 
-bool IsQX(const char *path) {
-  const unsigned index = static_cast<unsigned>(path[0] - 'A');
+bool Has(const std::atomic<DriveMask> &set, const char *path) {
+  const auto index = static_cast<unsigned>(path[0] - 'A');
   return index < 26 &&
-         (g_qx.load(std::memory_order_relaxed) & (DriveMask{1} << index)) != 0;
+         (set.load(std::memory_order_relaxed) & (DriveMask{1} << index)) != 0;
 }
 
 }  // namespace
 
-void SetQXDrives(DriveMask qx) { g_qx.store(qx, std::memory_order_relaxed); }
+void SetDrives(DriveMask present, DriveMask qx) {
+  g_present.store(present, std::memory_order_relaxed);
+  g_qx.store(qx, std::memory_order_relaxed);
+}
 
 Calls &ThreadCalls() { return t_calls; }
 
@@ -27,22 +33,25 @@ Calls &ThreadCalls() { return t_calls; }
 
 namespace vornqx {
 
+using atomic_platform::g_present;
 using atomic_platform::g_qx;
+using atomic_platform::Has;
 using atomic_platform::t_calls;
 
 DriveMask PlatformLogicalDrives() {
   ++t_calls.present;
-  return g_qx.load(std::memory_order_relaxed);
+  return g_present.load(std::memory_order_relaxed);
 }
 
 unsigned PlatformDriveType(const char *root) {
   ++t_calls.type;
-  return atomic_platform::IsQX(root) ? kDriveRemovable : 1;
+  if (!Has(g_present, root)) return atomic_platform::kNoRoot;
+  return Has(g_qx, root) ? kDriveRemovable : atomic_platform::kCdRom;
 }
 
 int PlatformPathExists(const char *path) {
   ++t_calls.exists;
-  return atomic_platform::IsQX(path) && path[3] == 'K' ? 1 : 0;
+  return Has(g_qx, path) && path[3] == 'K' ? 1 : 0;
 }
 
 }  // namespace vornqx

@@ -8,9 +8,9 @@
 
 namespace atomic_platform {
 
-// Makes exactly the drives of `qx` present, removable and marked with
-// KELVAROT.IND; every other drive is absent.
-void SetQXDrives(DriveMask qx);
+// Makes the drives of `present` present: those also in `qx` removable and
+// marked with KELVAROT.IND, the others CD-ROMs. Every other drive is absent.
+void SetDrives(DriveMask present, DriveMask qx);
 
 struct Calls {
   long present;

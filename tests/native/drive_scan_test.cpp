@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct ScanCase {
   std::vector<Drive> drives;
   DriveMask expected;
 };
+
+void PrintTo(const ScanCase &c, std::ostream *os) { *os << c.name; }
 
 class ScanTest : public ::testing::TestWithParam<ScanCase> {};
 

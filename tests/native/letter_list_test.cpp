@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 
 namespace {
 
@@ -10,6 +11,10 @@ struct ListCase {
   DriveMask mask;
   const char *letters;
 };
+
+void PrintTo(const ListCase &c, std::ostream *os) {
+  *os << std::hex << "0x" << c.mask << " \"" << c.letters << '"';
+}
 
 class LetterListTest : public ::testing::TestWithParam<ListCase> {};
 

@@ -17,7 +17,7 @@ constexpr DriveMask kE = DriveMask{1} << 4, kG = DriveMask{1} << 6;
 
 TEST(Threads, ConcurrentCallsGiveOnlyPossibleAnswers) {
   constexpr int kListThreads = 16, kFindThreads = 8, kCalls = 2000;
-  atomic_platform::SetQXDrives(kE);
+  atomic_platform::SetDrives(kE | kG, kE);
   std::atomic<int> bad{0}, running{kListThreads + kFindThreads};
 
   std::vector<std::thread> threads;
@@ -52,9 +52,9 @@ TEST(Threads, ConcurrentCallsGiveOnlyPossibleAnswers) {
     });
   }
   while (running > 0) {
-    atomic_platform::SetQXDrives(kE | kG);
+    atomic_platform::SetDrives(kE | kG, kE | kG);
     std::this_thread::yield();
-    atomic_platform::SetQXDrives(kE);
+    atomic_platform::SetDrives(kE | kG, kE);
     std::this_thread::yield();
   }
   for (std::thread &thread : threads) thread.join();

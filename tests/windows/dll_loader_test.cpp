@@ -1,7 +1,8 @@
 // The DLL as the Windows loader and a host see it: exports by name and by
 // ordinal, the version record, and repeated loading and unloading.
-#include <gtest/gtest.h>
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -113,6 +114,51 @@ TEST(LoadCycles, LoadAndUnloadLeaveNoTrace) {
     ASSERT_EQ(GetModuleHandleA("VornQX.dll"), nullptr) << "cycle " << cycle;
   }
   EXPECT_EQ(first, "EG");  // the drives this test runs with
+}
+
+// Committed private memory of this process, walked region by region: Wine
+// leaves GetProcessMemoryInfo's PrivateUsage at 0.
+SIZE_T PrivateBytes() {
+  SIZE_T total = 0;
+  MEMORY_BASIC_INFORMATION region;
+  for (const char *address = nullptr;
+       VirtualQuery(address, &region, sizeof region) == sizeof region;
+       address =
+           static_cast<const char *>(region.BaseAddress) + region.RegionSize) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) {
+      total += region.RegionSize;
+    }
+  }
+  return total;
+}
+
+DWORD WINAPI CallFromThread(LPVOID dll) {
+  char list[32];
+  Resolve<ListFn>(static_cast<HMODULE>(dll), "GetQXList")(list);
+  return std::string(list) == "EG" ? 0 : 1;
+}
+
+// A thread starts and ends while the DLL is loaded, so the load entry sees
+// every reason; after a warm-up the process must not grow.
+TEST(LoadCycles, ThousandCyclesWithThreadsKeepMemoryFlat) {
+  constexpr int kCycles = 1000, kWarmUp = 100;
+  SIZE_T warm = 0;
+  for (int cycle = 0; cycle < kCycles; ++cycle) {
+    HMODULE dll = LoadLibraryA("VornQX.dll");
+    ASSERT_NE(dll, nullptr) << "cycle " << cycle;
+    HANDLE thread = CreateThread(nullptr, 0, CallFromThread, dll, 0, nullptr);
+    ASSERT_NE(thread, nullptr) << "cycle " << cycle;
+    ASSERT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    DWORD status = 1;
+    GetExitCodeThread(thread, &status);
+    CloseHandle(thread);
+    EXPECT_EQ(status, 0u) << "cycle " << cycle;
+    ASSERT_TRUE(FreeLibrary(dll)) << "cycle " << cycle;
+    if (cycle + 1 == kWarmUp) warm = PrivateBytes();
+  }
+  const SIZE_T end = PrivateBytes();
+  ASSERT_GT(warm, 0u);
+  EXPECT_LE(end, warm + 256 * 1024) << "grew from " << warm << " to " << end;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Media that arrive and leave while one host process polls the DLL. The
 // drives come from live.drives; the tests put marker files on them and take
 // them away again between calls.
-#include <gtest/gtest.h>
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstring>
