@@ -48,17 +48,19 @@ mv "$parked/VORNCF.IND" "$MEDIA_DIR/g/"
 run --next --timeout 1 --interval 50
 check "--next times out with exit 1" test "$rc:$out" == "1:" -a -n "$err"
 
-later 3 touch "$MEDIA_DIR/i/VORNCF.IND"
+# The changes come late enough for qxlist to have taken its first look even
+# on a slow, busy machine.
+later 5 touch "$MEDIA_DIR/i/VORNCF.IND"
 run --next --timeout 30 --interval 100
 wait
 check "--next reports the medium that arrives" test "$rc:$out" == "0:I:"
 rm "$MEDIA_DIR/i/VORNCF.IND"
 
 # F: leaves and returns; then, within one interval, G: leaves as I: arrives.
-later 2 rm "$MEDIA_DIR/f/KELVAROT.IND"
-later 4 touch "$MEDIA_DIR/f/KELVAROT.IND"
-later 6 sh -c "rm '$MEDIA_DIR/g/VORNCF.IND'; touch '$MEDIA_DIR/i/KELVAROT.IND'"
-run --watch --interval 200 --for 8
+later 4 rm "$MEDIA_DIR/f/KELVAROT.IND"
+later 7 touch "$MEDIA_DIR/f/KELVAROT.IND"
+later 10 sh -c "rm '$MEDIA_DIR/g/VORNCF.IND'; touch '$MEDIA_DIR/i/KELVAROT.IND'"
+run --watch --interval 200 --for 13
 wait
 events=$(sed -E 's/^[0-9]{2}:[0-9]{2}:[0-9]{2} //' <<<"$out")
 check "--watch reports each change with its time" \
