@@ -6,18 +6,9 @@
 
 #include <string>
 
-#include "VornQX.h"
+#include "dll_exports.h"
 
 namespace {
-
-using ListFn = void(VORNQX_CALL *)(char *);
-using FindFn = char(VORNQX_CALL *)(DriveMask *);
-
-template <typename Fn>
-Fn Resolve(HMODULE dll, const char *name) {
-  return reinterpret_cast<Fn>(
-      reinterpret_cast<void (*)()>(GetProcAddress(dll, name)));
-}
 
 class Loaded : public ::testing::Test {
  protected:

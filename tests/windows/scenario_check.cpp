@@ -9,22 +9,20 @@
 #include <cstring>
 
 #include "VornQX.h"
+#include "dll_exports.h"
 
 namespace {
-
-using ListFn = void(VORNQX_CALL *)(char *);
-using FindFn = char(VORNQX_CALL *)(DriveMask *);
 
 int g_failures = 0;
 
 template <typename Fn>
-Fn Resolve(HMODULE dll, const char *name) {
-  FARPROC proc = GetProcAddress(dll, name);
-  if (proc == nullptr) {
+Fn Require(HMODULE dll, const char *name) {
+  const Fn fn = Resolve<Fn>(dll, name);
+  if (fn == nullptr) {
     std::printf("FAIL export %p not found\n", static_cast<const void *>(name));
     std::exit(1);
   }
-  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
+  return fn;
 }
 
 void CheckList(const char *route, ListFn list, const char *expected) {
@@ -72,11 +70,11 @@ int main(int argc, char **argv) {
     return 1;
   }
   CheckList("import library", GetQXList, expected);
-  CheckList("by name", Resolve<ListFn>(dll, "GetQXList"), expected);
-  CheckList("by ordinal 2", Resolve<ListFn>(dll, MAKEINTRESOURCEA(2)),
+  CheckList("by name", Require<ListFn>(dll, "GetQXList"), expected);
+  CheckList("by ordinal 2", Require<ListFn>(dll, MAKEINTRESOURCEA(2)),
             expected);
   CheckFind(FindNewQX, expected);
-  CheckFind(Resolve<FindFn>(dll, MAKEINTRESOURCEA(1)), expected);
+  CheckFind(Require<FindFn>(dll, MAKEINTRESOURCEA(1)), expected);
 
   std::printf("%s: \"%s\"\n", g_failures == 0 ? "ok" : "FAILED", expected);
   return g_failures == 0 ? 0 : 1;
