@@ -1,8 +1,7 @@
 #include "drive_scan.h"
 
-#include <cstdio>
-
 #include "drive_platform.h"
+#include "path_print.h"
 
 namespace vornqx {
 
@@ -12,10 +11,11 @@ constexpr int kLetterCount = 24;        // C to Z
 constexpr DriveMask kFloppyBits = 0x3;  // A: and B: are never examined
 constexpr int kPathSize = 260;
 
-bool MarkerExists(char *path, const char *format, char letter) {
-  std::snprintf(path, kPathSize, format, letter);
-  return PlatformPathExists(path) == 1;
-}
+#define VORNQX_ROOT_FORMAT "%c:\\"
+constexpr const char *kMarkerFormats[] = {
+    VORNQX_ROOT_FORMAT VORNQX_FIRST_MARKER,
+    VORNQX_ROOT_FORMAT VORNQX_SECOND_MARKER,
+};
 
 }  // namespace
 
@@ -30,14 +30,16 @@ DriveMask ScanMarkedDrives() {
     const DriveMask bit = DriveMask{1} << (i + 2);
     if ((present & bit) == 0) continue;
 
-    std::snprintf(root, sizeof root, "%c:\\", letter);
+    PrintPath(root, sizeof root, VORNQX_ROOT_FORMAT, letter);
     const unsigned type = PlatformDriveType(root);
     if (type != kDriveRemovable && type != kDriveFixed) continue;
 
-    // Both markers are always tested, so every accepted drive costs the
-    // same two existence checks.
-    if (MarkerExists(marker, "%c:\\KELVAROT.IND", letter)) found |= bit;
-    if (MarkerExists(marker, "%c:\\VORNCF.IND", letter)) found |= bit;
+    // Every marker is always tested, so every accepted drive costs the same
+    // existence checks.
+    for (const char *format : kMarkerFormats) {
+      PrintPath(marker, sizeof marker, format, letter);
+      if (PlatformPathExists(marker) == 1) found |= bit;
+    }
   }
   return found;
 }

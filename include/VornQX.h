@@ -9,8 +9,9 @@
 
 #include <stdint.h>
 
-/* Calling convention of every export: __stdcall on 32-bit Windows, as the
- * Windows API itself; empty elsewhere. */
+/* Calling convention of every export: __stdcall, as the Windows API itself.
+ * On x64 the compiler treats it as the one convention there is; empty off
+ * Windows. */
 #if defined(_WIN32)
 #define VORNQX_CALL __stdcall
 #else
@@ -25,10 +26,13 @@ extern "C" {
  * GetLogicalDrives. Sets from the library use bits 2 (C:) to 25 (Z:) only. */
 typedef uint32_t DriveMask;
 
+/* Bytes a GetQXList buffer needs: up to 24 letters (C to Z) and the NUL. */
+#define VORNQX_LIST_SIZE 25
+
 /* Writes the letters of all QX drives, ascending, NUL-terminated, no
  * separators ("FG", or "" when there is none) into `list`.
- * `list` must have room for at least 25 bytes; only letters + 1 bytes are
- * written. A null `list` returns at once. */
+ * `list` must have room for VORNQX_LIST_SIZE bytes; only letters + 1 bytes
+ * are written. A null `list` returns at once. */
 void VORNQX_CALL GetQXList(char *list);
 
 /* Scans the QX drives, stores them into *known and returns the lowest letter

@@ -1,14 +1,15 @@
 #include "atomic_platform.h"
 
 #include <atomic>
+#include <cstring>
 
+#include "drive_codes.h"
 #include "drive_platform.h"
+#include "drive_scan.h"
 
 namespace atomic_platform {
 
 namespace {
-
-constexpr unsigned kNoRoot = 1, kCdRom = 5;
 
 std::atomic<DriveMask> g_present{0};
 std::atomic<DriveMask> g_qx{0};
@@ -45,13 +46,15 @@ DriveMask PlatformLogicalDrives() {
 
 unsigned PlatformDriveType(const char *root) {
   ++t_calls.type;
-  if (!Has(g_present, root)) return atomic_platform::kNoRoot;
-  return Has(g_qx, root) ? kDriveRemovable : atomic_platform::kCdRom;
+  if (!Has(g_present, root)) return test::kNoRoot;
+  return Has(g_qx, root) ? test::kRemovable : test::kCdRom;
 }
 
 int PlatformPathExists(const char *path) {
   ++t_calls.exists;
-  return Has(g_qx, path) && path[3] == 'K' ? 1 : 0;
+  // Only the first marker is on a QX drive here; its path is "X:\\" + name.
+  return Has(g_qx, path) && std::strcmp(path + 3, VORNQX_FIRST_MARKER) == 0 ? 1
+                                                                            : 0;
 }
 
 }  // namespace vornqx

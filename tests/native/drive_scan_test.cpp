@@ -6,19 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "drive_platform.h"
+#include "drive_codes.h"
 #include "fake_platform.h"
 
 namespace {
 
 using vornqx::ScanMarkedDrives;
 
-constexpr unsigned kUnknown = 0, kNoRoot = 1, kRemote = 4, kCdRom = 5,
-                   kRamDisk = 6;
-constexpr unsigned kRemovable = vornqx::kDriveRemovable;
-constexpr unsigned kFixed = vornqx::kDriveFixed;
-
-DriveMask Bit(char letter) { return DriveMask{1} << (letter - 'A'); }
+using test::Bit;
+using test::kCdRom;
+using test::kFixed;
+using test::kNoRoot;
+using test::kRamDisk;
+using test::kRemote;
+using test::kRemovable;
+using test::kUnknown;
 
 struct Drive {
   char letter;

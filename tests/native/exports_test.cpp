@@ -5,24 +5,27 @@
 #include <string>
 
 #include "VornQX.h"
-#include "drive_platform.h"
+#include "drive_codes.h"
+#include "drive_scan.h"
 #include "fake_platform.h"
 
 namespace {
 
-DriveMask Bit(char letter) { return DriveMask{1} << (letter - 'A'); }
+using test::Bit;
+
+std::string FirstMarker(char letter) {
+  return std::string(1, letter) + ":\\" VORNQX_FIRST_MARKER;
+}
 
 // Puts a QX medium (removable, first marker) on each of `letters`.
 void InsertMedia(const char *letters) {
   for (const char *p = letters; *p != '\0'; ++p) {
-    fake::AddDrive(*p, vornqx::kDriveRemovable);
-    fake::AddFile((std::string(1, *p) + ":\\KELVAROT.IND").c_str());
+    fake::AddDrive(*p, test::kRemovable);
+    fake::AddFile(FirstMarker(*p).c_str());
   }
 }
 
-void EjectMedium(char letter) {
-  fake::RemoveFile((std::string(1, letter) + ":\\KELVAROT.IND").c_str());
-}
+void EjectMedium(char letter) { fake::RemoveFile(FirstMarker(letter).c_str()); }
 
 TEST(GetQXList, NullBufferCallsNothing) {
   fake::Reset();
@@ -44,7 +47,7 @@ TEST(GetQXList, WritesTheListAndLeavesTheRestOfTheBuffer) {
   for (const auto &c : cases) {
     fake::Reset();
     InsertMedia(c.media);
-    char buffer[40];
+    char buffer[VORNQX_LIST_SIZE];
     std::memset(buffer, '#', sizeof buffer);
     GetQXList(buffer);
     const size_t written = std::strlen(c.list) + 1;
@@ -129,7 +132,9 @@ TEST(FindNewQX, PresetBitIsReportedOnlyAfterTheDriveWasSeenAbsent) {
 // the lowest letter of present AND NOT previous, or 0.
 TEST(FindNewQX, MatchesItsDefinitionOnRandomSequences) {
   std::mt19937 random(20261221);
-  const unsigned types[] = {0, 1, 2, 3, 4, 5, 6};
+  const unsigned types[] = {test::kUnknown, test::kNoRoot, test::kRemovable,
+                            test::kFixed,   test::kRemote, test::kCdRom,
+                            test::kRamDisk};
   for (int sequence = 0; sequence < 200; ++sequence) {
     DriveMask known = random();
     for (int call = 0; call < 50; ++call) {
@@ -141,9 +146,10 @@ TEST(FindNewQX, MatchesItsDefinitionOnRandomSequences) {
         fake::AddDrive(letter, type);
         const bool first = random() % 3 == 0, second = random() % 3 == 0;
         const std::string root = std::string(1, letter) + ":\\";
-        if (first) fake::AddFile((root + "KELVAROT.IND").c_str());
-        if (second) fake::AddFile((root + "VORNCF.IND").c_str());
-        if (letter >= 'C' && (type == 2 || type == 3) && (first || second)) {
+        if (first) fake::AddFile((root + VORNQX_FIRST_MARKER).c_str());
+        if (second) fake::AddFile((root + VORNQX_SECOND_MARKER).c_str());
+        const bool accepted = type == test::kRemovable || type == test::kFixed;
+        if (letter >= 'C' && accepted && (first || second)) {
           expectedPresent |= Bit(letter);
         }
       }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "VornQX.h"
-#include "drive_platform.h"
+#include "drive_codes.h"
 #include "fake_platform.h"
 
 // glibc's own allocator, beneath the counting wrappers below.
@@ -47,11 +47,11 @@ namespace {
 TEST(NoHeap, ExportedCallsAllocateNothing) {
   fake::Reset();
   for (char letter = 'C'; letter <= 'Z'; ++letter) {
-    fake::AddDrive(letter, letter % 2 ? vornqx::kDriveRemovable : 5);
+    fake::AddDrive(letter, letter % 2 ? test::kRemovable : test::kCdRom);
   }
   fake::AddFile("E:\\KELVAROT.IND");
   fake::AddFile("G:\\VORNCF.IND");
-  char list[32];
+  char list[VORNQX_LIST_SIZE];
   DriveMask known = 0;
 
   const size_t start = g_allocations;

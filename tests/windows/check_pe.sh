@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Checks the built DLL's file: machine, exports, imports and hardening.
-# usage: check_pe.sh VornQX.dll
+# Checks the built DLL's file: machine, exports, imports, what it carries
+# besides its code, and hardening.
+# usage: check_pe.sh VornQX.dll x86|x64 LLVM-READOBJ
 set -euo pipefail
-dll=$1
-readobj=llvm-readobj-14
+dll=$1 arch=$2 readobj=$3
 failures=0
 
 expect() {  # expect WHAT EXPECTED ACTUAL
@@ -15,27 +15,64 @@ expect() {  # expect WHAT EXPECTED ACTUAL
   fi
 }
 
-headers=$($readobj --file-headers "$dll")
-expect "32-bit x86 DLL" "IMAGE_FILE_MACHINE_I386 DLL" \
-  "$(grep -o 'IMAGE_FILE_MACHINE_I386' <<<"$headers" | head -1) $(grep -q 'IMAGE_FILE_DLL ' <<<"$headers" && echo DLL)"
+field() {  # field NAME: the value of "NAME: value" in the file headers
+  sed -n "s/^ *$1: *//p" <<<"$headers" | head -n 1
+}
 
-exports=$($readobj --coff-exports "$dll" | awk '/Ordinal:/ {o=$2} /Name:/ {printf "%s=%s ", o, $2}')
-expect "exports exactly FindNewQX at 1 and GetQXList at 2" "1=FindNewQX 2=GetQXList " "$exports"
+# words: the lines of standard input, sorted, as one line
+words() { sort | tr '\n' ' ' | sed 's/ $//'; }
 
-imports=$($readobj --coff-imports "$dll" | awk '/^  Name:/ {print toupper($2)}' | sort | tr '\n' ' ')
-expect "imports system DLLs only" "KERNEL32.DLL MSVCRT.DLL SHLWAPI.DLL " "$imports"
+headers=$("$readobj" --file-headers "$dll")
+case $arch in
+  x86) machine="IMAGE_FILE_MACHINE_I386 (0x14C) 0x10B"
+    flags="DYNAMIC_BASE NO_SEH NX_COMPAT" ;;
+  x64) machine="IMAGE_FILE_MACHINE_AMD64 (0x8664) 0x20B"
+    flags="DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT" ;;
+  *) echo "unknown architecture $arch" >&2; exit 2 ;;
+esac
+expect "$arch machine and image format" "$machine" "$(field Machine) $(field Magic)"
+expect "a DLL" "IMAGE_FILE_DLL" "$(grep -o 'IMAGE_FILE_DLL\b' <<<"$headers" | head -n 1)"
 
-flags=$(grep -oE 'IMAGE_DLL_CHARACTERISTICS_(DYNAMIC_BASE|NX_COMPAT)' <<<"$headers" | sort | tr '\n' ' ')
-expect "ASLR and DEP" "IMAGE_DLL_CHARACTERISTICS_DYNAMIC_BASE IMAGE_DLL_CHARACTERISTICS_NX_COMPAT " "$flags"
+exports=$("$readobj" --coff-exports "$dll" | sed -n 's/^ *\(Ordinal\|Name\): *//p' |
+  paste -d= - - | words)
+expect "exports exactly FindNewQX at 1 and GetQXList at 2" \
+  "1=FindNewQX 2=GetQXList" "$exports"
 
-relocs=$(awk '/BaseRelocationTableSize:/ {print ($2 != "0x0") ? "present" : "none"}' <<<"$headers")
-expect "base relocations for ASLR" "present" "$relocs"
+imports=$("$readobj" --coff-imports "$dll" | while read -r key value _; do
+  case $key in
+    Name:) module=${value^^} ;;
+    Symbol:) echo "$module!$value" ;;
+  esac
+done | words)
+expect "imports the three drive services and msvcrt's _snprintf only" \
+  "KERNEL32.DLL!GetDriveTypeA KERNEL32.DLL!GetLogicalDrives MSVCRT.DLL!_snprintf SHLWAPI.DLL!PathFileExistsA" \
+  "$imports"
 
-wx=$($readobj --sections "$dll" | awk '
-  /Name:/ {name=$2; w=0; x=0}
-  /IMAGE_SCN_MEM_WRITE/ {w=1}
-  /IMAGE_SCN_MEM_EXECUTE/ {x=1}
-  /^  }/ {if (w && x) printf "%s ", name}')
+# Start-up code, constructors, TLS callbacks and globals would each bring a
+# section or a directory of their own.
+expect "no TLS directory" "0x0 0x0" "$(field TLSTableRVA) $(field TLSTableSize)"
+sections=$("$readobj" --sections "$dll" | sed -n 's/^ *Name: \([^ ]*\) .*/\1/p' | words)
+runtime=$(tr ' ' '\n' <<<"$sections" | grep -xE '\.(CRT|tls|ctors|dtors|data|bss)' | words || true)
+expect "no runtime, constructor, TLS or global data sections (of: $sections)" "" "$runtime"
+
+expect "hardening flags $flags" "$flags" "$(grep -oE 'IMAGE_DLL_CHARACTERISTICS_(DYNAMIC_BASE|HIGH_ENTROPY_VA|NO_SEH|NX_COMPAT)' <<<"$headers" |
+  sed 's/IMAGE_DLL_CHARACTERISTICS_//' | words)"
+size=$(field BaseRelocationTableSize)
+expect "base relocations for ASLR" "present" "$([[ $size != 0x0 ]] && echo present)"
+
+wx=$("$readobj" --sections "$dll" | while read -r key value _; do
+  case $key in
+    Name:) name=$value write=0 ;;
+    IMAGE_SCN_MEM_WRITE) write=1 ;;
+    IMAGE_SCN_MEM_EXECUTE) ((write)) && echo "$name" ;;
+  esac
+done | words)
 expect "no section both writable and executable" "" "$wx"
+
+languages=$("$readobj" --coff-resources "$dll" | sed -n 's/^ *Language: (ID \([0-9]*\)).*/\1/p' | words)
+expect "resources filed as language neutral" "0" "$languages"
+
+bytes=$(stat -c %s "$dll")
+expect "at most 8 KiB ($bytes bytes)" "yes" "$( ((bytes <= 8192)) && echo yes)"
 
 ((failures == 0))

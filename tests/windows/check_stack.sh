@@ -2,24 +2,25 @@
 # Bounds the stack an exported call needs, from the compiler's -fstack-usage
 # records of the DLL's own code: the export's frame, plus the deeper of the
 # scan (with the deepest function it calls) and the letter list. Windows and
-# C runtime functions beneath are not counted, but the runtime's inline
-# snprintf wrapper, compiled into the scan, is.
-# usage: check_stack.sh BUILD-DIR
+# C runtime functions beneath are not counted.
+# usage: check_stack.sh BUILD-DIR LIMIT-BYTES
 set -euo pipefail
-limit=640
-records=$(find "$1/detect" "$1/library" -name '*.su' -print0 | xargs -0 cat)
+build=$1 limit=$2
+records=$(find "$build/detect" "$build/library" -name '*.su' -print0 | xargs -0 cat)
 
 if grep -v -P '\tstatic$' <<<"$records"; then
   echo "FAIL: frames above are not of static size"
   exit 1
 fi
 
-frame() {  # frame PATTERN: the largest frame whose record matches PATTERN
-  awk -F'\t' -v pattern="$1" '$1 ~ pattern && $2 > max {max = $2} END {print max + 0}' <<<"$records"
+frame() {  # frame REGEX: the largest frame whose function matches REGEX
+  local max
+  max=$({ grep -E "$1" <<<"$records" || true; } | cut -f2 | sort -n | tail -n 1)
+  echo "${max:-0}"
 }
 
 scan=$(frame 'ScanMarkedDrives')
-callee=$(frame 'Platform|stdio\.h')
+callee=$(frame 'Platform')
 list=$(frame 'BuildLetterList')
 below=$((scan + callee > list ? scan + callee : list))
 failures=0

@@ -1,26 +1,27 @@
 #!/usr/bin/env bash
 # Installs the build, builds the consumer project against the installed
 # package with the MinGW toolchain, and runs it under Wine.
-# usage: consumer_test.sh BUILD-DIR BASE-PREFIX WORK-DIR
+# usage: consumer_test.sh BUILD-DIR BASE-PREFIX WORK-DIR TOOLCHAIN-FILE
+#          DRIVES-FILE EXPECTED-LETTERS
 set -euo pipefail
-build=$1 base=$2 work=$3
+build=$1 base=$2 work=$3 toolchain=$4 drives=$5 expected=$6
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 
 rm -rf "$work"
 echo "installing into $work/install"
 cmake --install "$build" --prefix "$work/install" >/dev/null
-for file in bin/VornQX.dll bin/qxlist.exe lib/libVornQX.dll.a include/VornQX.h \
+for file in bin/VornQX.dll bin/qxlist.exe lib/libVornQX.dll.a lib/VornQX.lib include/VornQX.h \
   lib/cmake/VornQX/VornQXConfig.cmake lib/cmake/VornQX/VornQXConfigVersion.cmake; do
   [[ -f $work/install/$file ]] || { echo "FAIL: $file is not installed"; exit 1; }
 done
 
 echo "building the consumer against the installed package"
 cmake -S "$here/consumer" -B "$work/consumer" \
-  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_PREFIX_PATH="$work/install" -DCMAKE_EXE_LINKER_FLAGS=-static >/dev/null
 cmake --build "$work/consumer" >/dev/null
 cp "$work/install/bin/VornQX.dll" "$work/consumer/"
 
-"$top/scripts/wine-drives" "$base" "$work/run" "$here/drives/two.drives" \
-  "$work/consumer" wine consumer.exe EG
+"$top/scripts/wine-drives" "$base" "$work/run" "$drives" "$work/consumer" \
+  wine consumer.exe "$expected"

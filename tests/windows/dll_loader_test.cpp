@@ -4,11 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "dll_exports.h"
+#include "vornqx_version.h"
 
 namespace {
+
+// What the test runs against: the list of its drives and the version built.
+std::string Env(const char *name) {
+  const char *value = std::getenv(name);
+  return value != nullptr ? value : "<" + std::string(name) + " unset>";
+}
 
 class Loaded : public ::testing::Test {
  protected:
@@ -45,7 +53,8 @@ TEST_F(Loaded, NullArgumentsReturnAtOnce) {
 }
 
 std::string VersionString(const void *info, const char *field) {
-  const std::string key = std::string("\\StringFileInfo\\000004b0\\") + field;
+  const std::string key =
+      std::string("\\StringFileInfo\\" VORNQX_VERSION_BLOCK "\\") + field;
   void *value = nullptr;
   UINT size = 0;
   if (!VerQueryValueA(info, key.c_str(), &value, &size) || size == 0) {
@@ -75,7 +84,7 @@ TEST_F(Loaded, CarriesALanguageNeutralUnicodeVersionRecord) {
        {"FileDescription", "InternalName", "OriginalFilename", "ProductName"}) {
     EXPECT_EQ(VersionString(info.data(), field), "VornQX.dll") << field;
   }
-  EXPECT_EQ(VersionString(info.data(), "FileVersion"), VORNQX_TEST_VERSION);
+  EXPECT_EQ(VersionString(info.data(), "FileVersion"), Env("VORNQX_VERSION"));
 
   VS_FIXEDFILEINFO *fixed = nullptr;
   ASSERT_TRUE(VerQueryValueA(info.data(), "\\",
@@ -84,7 +93,7 @@ TEST_F(Loaded, CarriesALanguageNeutralUnicodeVersionRecord) {
       std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
       std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
       std::to_string(HIWORD(fixed->dwFileVersionLS));
-  EXPECT_EQ(version, VORNQX_TEST_VERSION);
+  EXPECT_EQ(version, Env("VORNQX_VERSION"));
   EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
 }
 
@@ -96,7 +105,7 @@ TEST(LoadCycles, LoadAndUnloadLeaveNoTrace) {
     HMODULE dll = LoadLibraryA("VornQX.dll");
     ASSERT_NE(dll, nullptr) << "cycle " << cycle;
     if (cycle % 2 == 0) {
-      char list[32];
+      char list[VORNQX_LIST_SIZE];
       Resolve<ListFn>(dll, "GetQXList")(list);
       if (cycle == 0) first = list;
       EXPECT_EQ(first, list) << "cycle " << cycle;
@@ -104,7 +113,7 @@ TEST(LoadCycles, LoadAndUnloadLeaveNoTrace) {
     ASSERT_TRUE(FreeLibrary(dll)) << "cycle " << cycle;
     ASSERT_EQ(GetModuleHandleA("VornQX.dll"), nullptr) << "cycle " << cycle;
   }
-  EXPECT_EQ(first, "EG");  // the drives this test runs with
+  EXPECT_EQ(first, Env("VORNQX_EXPECTED"));
 }
 
 // Committed private memory of this process, walked region by region: Wine
@@ -124,9 +133,9 @@ SIZE_T PrivateBytes() {
 }
 
 DWORD WINAPI CallFromThread(LPVOID dll) {
-  char list[32];
+  char list[VORNQX_LIST_SIZE];
   Resolve<ListFn>(static_cast<HMODULE>(dll), "GetQXList")(list);
-  return std::string(list) == "EG" ? 0 : 1;
+  return list == Env("VORNQX_EXPECTED") ? 0 : 1;
 }
 
 // A thread starts and ends while the DLL is loaded, so the load entry sees

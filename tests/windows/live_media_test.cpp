@@ -5,17 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstring>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "VornQX.h"
+#include "concurrent_calls.h"
+#include "drive_codes.h"
 
 namespace {
 
-DriveMask Bit(char letter) { return DriveMask{1} << (letter - 'A'); }
+using test::Bit;
 
 void PutFile(const char *path) {
   HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -27,7 +25,7 @@ void PutFile(const char *path) {
 void TakeFile(const char *path) { ASSERT_TRUE(DeleteFileA(path)) << path; }
 
 std::string List() {
-  char list[32];
+  char list[VORNQX_LIST_SIZE];
   GetQXList(list);
   return list;
 }
@@ -79,55 +77,20 @@ TEST(Polling, TwoArrivalsInOneIntervalReportOnlyTheLower) {
 }
 
 // Threads poll at once, each with its own variable, while G:'s marker comes
-// and goes: every answer must be one that some moment of the run allows.
+// and goes.
 TEST(Threads, ConcurrentCallsGiveOnlyPossibleAnswers) {
-  constexpr int kListThreads = 16, kFindThreads = 8, kCalls = 200;
   PutFile("E:\\KELVAROT.IND");
-  std::atomic<int> bad{0}, arrivals{0}, running{kListThreads + kFindThreads};
-
-  std::vector<std::thread> threads;
-  threads.reserve(kListThreads + kFindThreads);
-  for (int t = 0; t < kListThreads; ++t) {
-    threads.emplace_back([&] {
-      for (int i = 0; i < kCalls; ++i) {
-        char list[32];
-        std::memset(list, '#', sizeof list);
-        GetQXList(list);
-        const std::string got(list);
-        const bool tail = list[got.size() + 1] == '#';
-        if ((got != "E" && got != "EG") || !tail) ++bad;
-      }
-      --running;
-    });
-  }
-  for (int t = 0; t < kFindThreads; ++t) {
-    threads.emplace_back([&] {
-      DriveMask known = 0;
-      if (FindNewQX(&known) != 'E') ++bad;
-      for (int i = 1; i < kCalls; ++i) {
-        const DriveMask before = known;
-        const char result = FindNewQX(&known);
-        const bool knownOk =
-            known == Bit('E') || known == (Bit('E') | Bit('G'));
-        const bool resultOk =
-            result == 0 ||
-            (result == 'G' && (before & Bit('G')) == 0 && (known & Bit('G')));
-        if (!knownOk || !resultOk) ++bad;
-        if (result == 'G') ++arrivals;
-      }
-      --running;
-    });
-  }
-  while (running > 0) {
-    PutFile("G:\\KELVAROT.IND");
-    Sleep(2);
-    TakeFile("G:\\KELVAROT.IND");
-    Sleep(2);
-  }
-  for (std::thread &thread : threads) thread.join();
+  const test::ConcurrentResult result =
+      test::RunConcurrentCalls({16, 8, 200, 'E', 'G'}, [](bool in) {
+        if (in)
+          PutFile("G:\\KELVAROT.IND");
+        else
+          TakeFile("G:\\KELVAROT.IND");
+        Sleep(2);
+      });
   TakeFile("E:\\KELVAROT.IND");
-  EXPECT_EQ(bad, 0);
-  EXPECT_GT(arrivals, 0);  // the pollers did see G: arrive
+  EXPECT_EQ(result.impossible, 0);
+  EXPECT_GT(result.arrivals, 0);  // the pollers did see G: arrive
   EXPECT_EQ(List(), "");
 }
 

@@ -73,19 +73,39 @@ check "--watch lines start with the local time" \
 
 run --version
 check "--version prints the library's version" \
-  test "$rc:$out" == "0:VornQX.dll $EXPECTED_VERSION"
+  test "$rc:$out" == "0:VornQX.dll $VORNQX_VERSION"
 
 run --help
 check "--help prints the usage" grep -q '^usage: qxlist' <<<"$out"
 
-for bad in "--bogus" "--next --interval" "--next --interval 0" \
-  "--watch --interval abc" "--next --timeout -1" "--next --for 3" \
-  "--watch --timeout 3" "--next --watch" "--help extra" "list"; do
+# A wait never outlasts the limit, however long the interval.
+for limited in "--next --timeout 1" "--watch --for 1"; do
+  started=$SECONDS
+  # shellcheck disable=SC2086
+  run $limited --interval 30000
+  check "'$limited' ends on time despite a 30 s interval" \
+    test $((SECONDS - started)) -lt 15
+done
+
+# Each bad command line: exit 2, one line naming what was wrong, a hint.
+while IFS='|' read -r bad named; do
   # shellcheck disable=SC2086
   run $bad
-  check "rejects '$bad' with usage and exit 2" \
-    test "$rc:${err%%:*}" == "2:usage"
-done
+  check "rejects '$bad', naming $named" test "$rc:$(head -n 1 <<<"$err")" == "2:qxlist: $named"
+  check "points '$bad' to --help" test "$(sed -n 2p <<<"$err")" == "Run 'qxlist --help' for the usage."
+done <<'CASES'
+--bogus|argument: '--bogus' is not a mode (see the usage)
+--next --interval|--interval needs a value
+--next --interval 0|--interval: '0' is not a whole number of milliseconds from 1
+--watch --interval abc|--interval: 'abc' is not a whole number of milliseconds from 1
+--next --timeout -1|--timeout: '-1' is not a whole number of seconds
+--next --timeout 1.5|--timeout: '1.5' is not a whole number of seconds
+--next --for 3|--next: '--for' is not an option of this mode
+--watch --timeout 3|--watch: '--timeout' is not an option of this mode
+--next --watch|--next: '--watch' is not an option of this mode
+--help extra|--help: 'extra' is not expected after it
+list|argument: 'list' is not a mode (see the usage)
+CASES
 
 wineserver -k
 ((failures == 0))

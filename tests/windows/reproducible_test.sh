@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Builds the DLL in two different folders and requires identical bytes: no
 # link time stamp and no build path may end up in the file.
-# usage: reproducible_test.sh WORK-DIR
+# usage: reproducible_test.sh WORK-DIR TOOLCHAIN-FILE
 set -euo pipefail
-work=$1
+work=$1 toolchain=$2
 top=$(cd "$(dirname "$0")/../.." && pwd)
 
 rm -rf "$work"
 for dir in first second-build; do
   echo "building VornQX.dll in $work/$dir"
   cmake -S "$top" -B "$work/$dir" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DVORNQX_BUILD_TESTS=OFF >/dev/null
   cmake --build "$work/$dir" --target VornQX >/dev/null
 done

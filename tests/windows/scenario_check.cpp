@@ -26,7 +26,7 @@ Fn Require(HMODULE dll, const char *name) {
 }
 
 void CheckList(const char *route, ListFn list, const char *expected) {
-  char buffer[40];
+  char buffer[VORNQX_LIST_SIZE];
   std::memset(buffer, '#', sizeof buffer);
   list(buffer);
   const size_t written = std::strlen(expected) + 1;

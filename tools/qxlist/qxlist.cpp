@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "VornQX.h"
+#include "vornqx_version.h"
 
 namespace {
 
@@ -22,13 +23,30 @@ enum class Mode { kList, kNext, kWatch, kHelp, kVersion };
 struct Options {
   Mode mode = Mode::kList;
   DWORD intervalMs = 500;
-  double seconds = -1;  // --timeout or --for; negative: no limit
+  long long limitMs = -1;  // --timeout or --for; negative: no limit
 };
 
-bool ParseNumber(const char *text, double minimum, double *value) {
+// Reports a bad command line in one line, with a hint, for exit code 2;
+// `argument` is null when the problem is a missing one.
+bool Reject(const char *what, const char *argument, const char *problem) {
+  if (argument != nullptr)
+    std::fprintf(stderr, "qxlist: %s: '%s' %s\n", what, argument, problem);
+  else
+    std::fprintf(stderr, "qxlist: %s %s\n", what, problem);
+  std::fprintf(stderr, "Run 'qxlist --help' for the usage.\n");
+  return false;
+}
+
+// A whole number from `minimum` to 999999999, and nothing else.
+bool ParseWhole(const char *text, long long minimum, long long *value) {
   char *end = nullptr;
-  *value = std::strtod(text, &end);
-  return end != text && *end == '\0' && *value >= minimum && *value < 1e9;
+  const long long parsed = std::strtoll(text, &end, 10);
+  if (end == text || *end != '\0' || *text == '-' || *text == '+' ||
+      parsed < minimum || parsed > 999999999) {
+    return false;
+  }
+  *value = parsed;
+  return true;
 }
 
 bool ParseArguments(int argc, char **argv, Options *options) {
@@ -39,42 +57,56 @@ bool ParseArguments(int argc, char **argv, Options *options) {
       options->mode = Mode::kNext;
     } else if (std::strcmp(mode, "--watch") == 0) {
       options->mode = Mode::kWatch;
-    } else if (std::strcmp(mode, "--help") == 0 && argc == 2) {
-      options->mode = Mode::kHelp;
-      return true;
-    } else if (std::strcmp(mode, "--version") == 0 && argc == 2) {
-      options->mode = Mode::kVersion;
-      return true;
+    } else if (std::strcmp(mode, "--help") == 0 ||
+               std::strcmp(mode, "--version") == 0) {
+      options->mode = mode[2] == 'h' ? Mode::kHelp : Mode::kVersion;
+      return argc == 2 || Reject(mode, argv[2], "is not expected after it");
     } else {
-      return false;
+      return Reject("argument", mode, "is not a mode (see the usage)");
     }
     ++i;
   }
   const char *limitName = options->mode == Mode::kNext ? "--timeout" : "--for";
   for (; i < argc; i += 2) {
-    if (i + 1 >= argc) return false;
-    double value = 0;
-    if (std::strcmp(argv[i], "--interval") == 0) {
-      if (!ParseNumber(argv[i + 1], 1, &value)) return false;
+    const char *name = argv[i];
+    const bool interval = std::strcmp(name, "--interval") == 0;
+    if (!interval && std::strcmp(name, limitName) != 0) {
+      return Reject(argv[1], name, "is not an option of this mode");
+    }
+    if (i + 1 >= argc) return Reject(name, nullptr, "needs a value");
+    long long value = 0;
+    if (interval) {
+      if (!ParseWhole(argv[i + 1], 1, &value)) {
+        return Reject(name, argv[i + 1],
+                      "is not a whole number of milliseconds from 1");
+      }
       options->intervalMs = static_cast<DWORD>(value);
-    } else if (std::strcmp(argv[i], limitName) == 0) {
-      if (!ParseNumber(argv[i + 1], 0, &value)) return false;
-      options->seconds = value;
     } else {
-      return false;
+      if (!ParseWhole(argv[i + 1], 0, &value)) {
+        return Reject(name, argv[i + 1], "is not a whole number of seconds");
+      }
+      options->limitMs = value * 1000;
     }
   }
   return true;
 }
 
-// True while the --timeout or --for limit has not run out.
-bool InTime(const Options &options, ULONGLONG start) {
-  return options.seconds < 0 || static_cast<double>(GetTickCount64() - start) <
-                                    options.seconds * 1000.0;
+// Waits one interval, or less when the --timeout or --for limit ends sooner;
+// false once the limit has run out.
+bool WaitInTime(const Options &options, ULONGLONG start) {
+  DWORD wait = options.intervalMs;
+  if (options.limitMs >= 0) {
+    const ULONGLONG elapsed = GetTickCount64() - start;
+    const auto limit = static_cast<ULONGLONG>(options.limitMs);
+    if (elapsed >= limit) return false;
+    if (limit - elapsed < wait) wait = static_cast<DWORD>(limit - elapsed);
+  }
+  Sleep(wait);
+  return true;
 }
 
 int List() {
-  char list[32];
+  char list[VORNQX_LIST_SIZE];
   GetQXList(list);
   if (list[0] == '\0') {
     std::fprintf(stderr, "no QX medium found\n");
@@ -88,15 +120,15 @@ int Next(const Options &options) {
   DriveMask known = 0;
   FindNewQX(&known);  // what is there at start is not new
   const ULONGLONG start = GetTickCount64();
-  while (InTime(options, start)) {
-    Sleep(options.intervalMs);
+  while (WaitInTime(options, start)) {
     const char letter = FindNewQX(&known);
     if (letter != 0) {
       std::printf("%c:\n", letter);
       return 0;
     }
   }
-  std::fprintf(stderr, "no new QX medium within %g seconds\n", options.seconds);
+  std::fprintf(stderr, "no new QX medium within %lld seconds\n",
+               options.limitMs / 1000);
   return 1;
 }
 
@@ -111,12 +143,11 @@ void Report(char letter, const char *what) {
 // Compares whole lists rather than asking FindNewQX, which names only the
 // lowest newcomer of a poll and no departures.
 int Watch(const Options &options) {
-  char before[32];
-  char now[32];
+  char before[VORNQX_LIST_SIZE];
+  char now[VORNQX_LIST_SIZE];
   GetQXList(before);
   const ULONGLONG start = GetTickCount64();
-  while (InTime(options, start)) {
-    Sleep(options.intervalMs);
+  while (WaitInTime(options, start)) {
     GetQXList(now);
     for (char letter = 'C'; letter <= 'Z'; ++letter) {
       const bool was = std::strchr(before, letter) != nullptr;
@@ -144,8 +175,9 @@ int Version() {
   UINT length = 0;
   const bool ok =
       info != nullptr && GetFileVersionInfoA(path, 0, size, info) &&
-      VerQueryValueA(info, "\\StringFileInfo\\000004b0\\FileVersion", &value,
-                     &length) &&
+      VerQueryValueA(info,
+                     "\\StringFileInfo\\" VORNQX_VERSION_BLOCK "\\FileVersion",
+                     &value, &length) &&
       length > 0;
   if (ok)
     std::printf("VornQX.dll %s\n", static_cast<const char *>(value));
@@ -159,10 +191,7 @@ int Version() {
 
 int main(int argc, char **argv) {
   Options options;
-  if (!ParseArguments(argc, argv, &options)) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (!ParseArguments(argc, argv, &options)) return 2;
   switch (options.mode) {
     case Mode::kList:
       return List();

@@ -5,7 +5,7 @@
 #include <string.h>
 
 int main(int argc, char **argv) {
-  char list[25];
+  char list[VORNQX_LIST_SIZE];
   DriveMask known = 0;
   char first;
 

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Under WINEDEBUG=+relay, every call into Wine's DLLs is logged with its
+# return address (varargs functions such as _snprintf excepted). Loading
+# VornQX.dll, a thread's start and end, and unloading must make no call from
+# inside the DLL's image; one GetQXList call makes only the scan's calls.
+# Run by scripts/wine-drives.
+set -euo pipefail
+failures=0
+
+# inside MODE: runs relay_probe MODE and prints, one a line, the function
+# of every call whose return address lies within the DLL's image.
+inside() {
+  WINEDEBUG=+relay wine relay_probe.exe "$1" >probe.txt 2>relay.txt ||
+    echo "relay_probe $1 failed with exit $?"
+  tr -d '\r' <probe.txt
+  local first end
+  read -r _ first end < <(grep '^image ' probe.txt | tr -d '\r')
+  sed -n 's/.*:Call \([A-Za-z0-9_]*\)\.\([A-Za-z0-9_]*\)(.*) ret=\([0-9a-f]*\)$/\2 \3/p' \
+    relay.txt | while read -r function ret; do
+    ((16#$ret >= 16#$first && 16#$ret < 16#$end)) && echo "$function"
+  done
+  return 0
+}
+
+check() {  # check WHAT EXPECTED ACTUAL
+  if [[ $2 == "$3" ]]; then
+    echo "ok: $1"
+  else
+    printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
+    failures=$((failures + 1))
+  fi
+}
+
+calls=$(inside lifecycle | grep -v '^image ' | tr '\n' ' ' || true)
+check "load, thread attach and detach, unload: no call from the DLL" "" "$calls"
+
+output=$(inside call)
+check "GetQXList gives the expected list" "list $VORNQX_EXPECTED" \
+  "$(grep '^list ' <<<"$output")"
+functions=$(grep -v -e '^image ' -e '^list ' <<<"$output" | sort -u | tr '\n' ' ')
+check "GetQXList calls the drive services only" \
+  "GetDriveTypeA GetLogicalDrives PathFileExistsA " "$functions"
+check "one present-drive query" 1 "$(grep -c '^GetLogicalDrives$' <<<"$output")"
+
+((failures == 0))
