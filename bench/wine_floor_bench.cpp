@@ -1,22 +1,49 @@
 // GetQXList against the floor for any implementation: a loop a host could
 // write by hand for the same answer, making the same Windows calls with
-// fixed paths and no formatting. Single scans of the two alternate in
-// A-B-B-A order so that drift cancels; the figures are medians.
-// usage: wine_floor_bench [PAIRS]
+// fixed paths and no formatting. First both run once with their calls
+// recorded: they must make the same calls, with the same paths, and give
+// the expected list. Then they are timed, and GetQXList against itself, so
+// that the noise stands next to the ratio.
+// usage: wine_floor_bench [PAIRS [EXPECTED-LETTERS]]   ("-" for none)
 #include <windows.h>
 
 #include <shlwapi.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "VornQX.h"
+#include "abba.h"
 
 namespace {
+
+// The three drive services, called through pointers as the DLL calls its
+// imports.
+struct Services {
+  DWORD(WINAPI *logicalDrives)();
+  UINT(WINAPI *driveType)(LPCSTR);
+  BOOL(WINAPI *pathExists)(LPCSTR);
+};
+const Services kWindows = {GetLogicalDrives, GetDriveTypeA, PathFileExistsA};
+
+std::vector<std::string> g_calls;
+
+DWORD WINAPI RecordLogicalDrives() {
+  g_calls.emplace_back("GetLogicalDrives");
+  return GetLogicalDrives();
+}
+UINT WINAPI RecordDriveType(LPCSTR root) {
+  g_calls.push_back(std::string("GetDriveTypeA ") + root);
+  return GetDriveTypeA(root);
+}
+BOOL WINAPI RecordPathExists(LPCSTR path) {
+  g_calls.push_back(std::string("PathFileExistsA ") + path);
+  return PathFileExistsA(path);
+}
+const Services kRecording = {RecordLogicalDrives, RecordDriveType,
+                             RecordPathExists};
 
 struct Paths {
   char root[4];
@@ -37,86 +64,139 @@ std::vector<Paths> MakePaths() {
   return paths;
 }
 
-// The same calls the library must make: one present-drive query, a type
-// query per present drive, both existence tests per drive of accepted type.
-void DirectList(const std::vector<Paths> &paths, char *out) {
-  const DWORD present = GetLogicalDrives();
+// The calls the library must make: one present-drive query, a type query
+// per present drive, both existence tests per drive of accepted type.
+void DirectList(const Services &os, const std::vector<Paths> &paths,
+                char *out) {
+  const DWORD present = os.logicalDrives();
   for (int i = 0; i < 24; ++i) {
     if ((present & (DWORD{1} << (i + 2))) == 0) continue;
-    const UINT type = GetDriveTypeA(paths[i].root);
+    const UINT type = os.driveType(paths[i].root);
     if (type != DRIVE_REMOVABLE && type != DRIVE_FIXED) continue;
-    const bool first = PathFileExistsA(paths[i].first) == 1;
-    const bool second = PathFileExistsA(paths[i].second) == 1;
+    const bool first = os.pathExists(paths[i].first) == 1;
+    const bool second = os.pathExists(paths[i].second) == 1;
     if (first || second) *out++ = static_cast<char>('C' + i);
   }
   *out = '\0';
 }
 
-double Seconds(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER frequency) {
-  return static_cast<double>(to.QuadPart - from.QuadPart) /
-         static_cast<double>(frequency.QuadPart);
+// Points VornQX.dll's imports of the drive services at `os`; true when it
+// found all three.
+bool PointImportsAt(const Services &os) {
+  auto *base = reinterpret_cast<BYTE *>(GetModuleHandleA("VornQX.dll"));
+  if (base == nullptr) return false;
+  const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS *>(
+      base + reinterpret_cast<const IMAGE_DOS_HEADER *>(base)->e_lfanew);
+  const IMAGE_DATA_DIRECTORY &imports =
+      nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  const struct {
+    const char *name;
+    ULONG_PTR address;
+  } targets[] = {
+      {"GetLogicalDrives", reinterpret_cast<ULONG_PTR>(os.logicalDrives)},
+      {"GetDriveTypeA", reinterpret_cast<ULONG_PTR>(os.driveType)},
+      {"PathFileExistsA", reinterpret_cast<ULONG_PTR>(os.pathExists)},
+  };
+  int found = 0;
+  for (auto *module = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR *>(
+           base + imports.VirtualAddress);
+       module->Name != 0; ++module) {
+    auto *name =
+        reinterpret_cast<IMAGE_THUNK_DATA *>(base + module->OriginalFirstThunk);
+    auto *slot =
+        reinterpret_cast<IMAGE_THUNK_DATA *>(base + module->FirstThunk);
+    for (; name->u1.AddressOfData != 0; ++name, ++slot) {
+      if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal)) continue;
+      const char *imported = reinterpret_cast<const char *>(
+          reinterpret_cast<IMAGE_IMPORT_BY_NAME *>(base +
+                                                   name->u1.AddressOfData)
+              ->Name);
+      for (const auto &target : targets) {
+        if (std::strcmp(imported, target.name) != 0) continue;
+        DWORD was = 0;
+        VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function,
+                       PAGE_READWRITE, &was);
+        slot->u1.Function = target.address;
+        VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, was, &was);
+        ++found;
+      }
+    }
+  }
+  return found == 3;
 }
 
-double Quantile(std::vector<double> values, double q) {
-  std::sort(values.begin(), values.end());
-  return values[static_cast<size_t>(q *
-                                    static_cast<double>(values.size() - 1))];
+// One recorded run of each; both must make the same calls and give
+// `expected`.
+bool SameCallsAndList(const std::vector<Paths> &paths, const char *expected) {
+  char libraryList[VORNQX_LIST_SIZE];
+  char directList[VORNQX_LIST_SIZE];
+  if (!PointImportsAt(kRecording)) {
+    std::printf("FAIL: VornQX.dll does not import the three drive services\n");
+    return false;
+  }
+  g_calls.clear();
+  GetQXList(libraryList);
+  const std::vector<std::string> libraryCalls = g_calls;
+  PointImportsAt(kWindows);
+  g_calls.clear();
+  DirectList(kRecording, paths, directList);
+
+  bool ok = true;
+  if (libraryCalls != g_calls) {
+    std::printf("FAIL: GetQXList made %zu calls, the direct loop %zu:\n",
+                libraryCalls.size(), g_calls.size());
+    for (size_t i = 0; i < libraryCalls.size() || i < g_calls.size(); ++i) {
+      std::printf("  %-32s %s\n",
+                  i < libraryCalls.size() ? libraryCalls[i].c_str() : "-",
+                  i < g_calls.size() ? g_calls[i].c_str() : "-");
+    }
+    ok = false;
+  }
+  if (std::strcmp(libraryList, expected) != 0 ||
+      std::strcmp(directList, expected) != 0) {
+    std::printf(
+        "FAIL: GetQXList gave \"%s\", the direct loop \"%s\", "
+        "expected \"%s\"\n",
+        libraryList, directList, expected);
+    ok = false;
+  }
+  if (ok) {
+    std::printf("both make the same %zu calls and give \"%s\"\n",
+                g_calls.size(), expected);
+  }
+  return ok;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  const int pairs = argc > 1 ? std::atoi(argv[1]) : 1000;
-  if (pairs < 1) {
-    std::fprintf(stderr, "usage: wine_floor_bench [PAIRS]\n");
+  const int pairs = bench::Pairs(argc, argv);
+  if (pairs == 0 || argc > 3) {
+    std::fprintf(stderr,
+                 "usage: wine_floor_bench [PAIRS [EXPECTED-LETTERS]]\n");
     return 2;
   }
+  const char *expected =
+      argc < 3 || std::strcmp(argv[2], "-") == 0 ? "" : argv[2];
   const std::vector<Paths> paths = MakePaths();
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
+  if (!SameCallsAndList(paths, expected)) return 1;
 
-  std::vector<double> library, direct, ratios;
-  char libraryList[32];
-  char directList[32];
-  for (int pair = 0; pair < pairs; ++pair) {
-    LARGE_INTEGER t0, t1, t2;
-    const bool libraryFirst = pair % 2 == 0;  // A-B, then B-A
-    QueryPerformanceCounter(&t0);
-    if (libraryFirst)
-      GetQXList(libraryList);
-    else
-      DirectList(paths, directList);
-    QueryPerformanceCounter(&t1);
-    if (libraryFirst)
-      DirectList(paths, directList);
-    else
-      GetQXList(libraryList);
-    QueryPerformanceCounter(&t2);
-
-    const double a = Seconds(t0, t1, frequency), b = Seconds(t1, t2, frequency);
-    library.push_back(libraryFirst ? a : b);
-    direct.push_back(libraryFirst ? b : a);
-    ratios.push_back(library.back() / direct.back());
-    if (std::strcmp(libraryList, directList) != 0) {
-      std::printf("FAIL: GetQXList gave \"%s\", the direct loop \"%s\"\n",
-                  libraryList, directList);
-      return 1;
-    }
+  char libraryList[VORNQX_LIST_SIZE];
+  char directList[VORNQX_LIST_SIZE];
+  const auto library = [&] { GetQXList(libraryList); };
+  const auto direct = [&] { DirectList(kWindows, paths, directList); };
+  const auto same = [&] { return std::strcmp(libraryList, directList) == 0; };
+  std::printf("GetQXList against the direct loop, %d pairs, A-B-B-A\n", pairs);
+  const bench::PairTimes against =
+      bench::TimePairs(pairs, library, direct, same);
+  if (!same()) {
+    std::printf("FAIL: GetQXList gave \"%s\", the direct loop \"%s\"\n",
+                libraryList, directList);
+    return 1;
   }
-
-  const double us = 1e6;
-  std::printf("pairs: %d, A-B-B-A order; both give \"%s\"\n", pairs,
-              libraryList);
-  std::printf("GetQXList:   median %.1f us (quartiles %.1f - %.1f)\n",
-              Quantile(library, 0.5) * us, Quantile(library, 0.25) * us,
-              Quantile(library, 0.75) * us);
-  std::printf("direct loop: median %.1f us (quartiles %.1f - %.1f)\n",
-              Quantile(direct, 0.5) * us, Quantile(direct, 0.25) * us,
-              Quantile(direct, 0.75) * us);
-  std::printf("ratio of medians: %.4f\n",
-              Quantile(library, 0.5) / Quantile(direct, 0.5));
-  std::printf("per-pair ratio: median %.4f (quartiles %.4f - %.4f)\n",
-              Quantile(ratios, 0.5), Quantile(ratios, 0.25),
-              Quantile(ratios, 0.75));
+  bench::Report("GetQXList", "direct loop", against);
+  std::printf("noise: GetQXList against itself\n");
+  bench::Report("GetQXList", "GetQXList",
+                bench::TimePairs(pairs, library, library, [] { return true; }));
   return 0;
 }
