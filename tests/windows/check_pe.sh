@@ -4,16 +4,8 @@
 # usage: check_pe.sh VornQX.dll x86|x64 LLVM-READOBJ
 set -euo pipefail
 dll=$1 arch=$2 readobj=$3
-failures=0
-
-expect() {  # expect WHAT EXPECTED ACTUAL
-  if [[ $2 == "$3" ]]; then
-    echo "ok: $1"
-  else
-    printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=SCRIPTDIR/expect.sh
+source "$(dirname "$0")/expect.sh"
 
 field() {  # field NAME: the value of "NAME: value" in the file headers
   sed -n "s/^ *$1: *//p" <<<"$headers" | head -n 1
@@ -75,4 +67,4 @@ expect "resources filed as language neutral" "0" "$languages"
 bytes=$(stat -c %s "$dll")
 expect "at most 8 KiB ($bytes bytes)" "yes" "$( ((bytes <= 8192)) && echo yes)"
 
-((failures == 0))
+finish

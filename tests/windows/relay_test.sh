@@ -5,7 +5,8 @@
 # inside the DLL's image; one GetQXList call makes only the scan's calls.
 # Run by scripts/wine-drives.
 set -euo pipefail
-failures=0
+# shellcheck source=SCRIPTDIR/expect.sh
+source "$(dirname "$0")/expect.sh"
 
 # inside MODE: runs relay_probe MODE and prints, one a line, the function
 # of every call whose return address lies within the DLL's image.
@@ -22,24 +23,15 @@ inside() {
   return 0
 }
 
-check() {  # check WHAT EXPECTED ACTUAL
-  if [[ $2 == "$3" ]]; then
-    echo "ok: $1"
-  else
-    printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-    failures=$((failures + 1))
-  fi
-}
-
 calls=$(inside lifecycle | grep -v '^image ' | tr '\n' ' ' || true)
-check "load, thread attach and detach, unload: no call from the DLL" "" "$calls"
+expect "load, thread attach and detach, unload: no call from the DLL" "" "$calls"
 
 output=$(inside call)
-check "GetQXList gives the expected list" "list $VORNQX_EXPECTED" \
+expect "GetQXList gives the expected list" "list $VORNQX_EXPECTED" \
   "$(grep '^list ' <<<"$output")"
 functions=$(grep -v -e '^image ' -e '^list ' <<<"$output" | sort -u | tr '\n' ' ')
-check "GetQXList calls the drive services only" \
+expect "GetQXList calls the drive services only" \
   "GetDriveTypeA GetLogicalDrives PathFileExistsA " "$functions"
-check "one present-drive query" 1 "$(grep -c '^GetLogicalDrives$' <<<"$output")"
+expect "one present-drive query" 1 "$(grep -c '^GetLogicalDrives$' <<<"$output")"
 
-((failures == 0))
+finish
