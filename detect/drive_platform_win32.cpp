@@ -4,6 +4,8 @@
 
 #include <shlwapi.h>
 
+#include "VornQX.h"
+
 namespace vornqx {
 
 static_assert(kDriveRemovable == DRIVE_REMOVABLE, "drive type codes");

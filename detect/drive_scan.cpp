@@ -1,5 +1,6 @@
 #include "drive_scan.h"
 
+#include "VornQX.h"
 #include "drive_platform.h"
 #include "path_print.h"
 

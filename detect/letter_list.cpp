@@ -1,5 +1,7 @@
 #include "letter_list.h"
 
+#include "VornQX.h"
+
 namespace vornqx {
 
 void BuildLetterList(DriveMask mask, char *out) {

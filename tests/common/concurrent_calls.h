@@ -42,7 +42,8 @@ ConcurrentResult RunConcurrentCalls(const ConcurrentRun &run, Toggle toggle) {
   std::atomic<int> running{run.listThreads + run.findThreads};
 
   std::vector<std::thread> threads;
-  threads.reserve(static_cast<size_t>(run.listThreads + run.findThreads));
+  threads.reserve(static_cast<size_t>(run.listThreads) +
+                  static_cast<size_t>(run.findThreads));
   for (int t = 0; t < run.listThreads; ++t) {
     threads.emplace_back([&] {
       for (int i = 0; i < run.calls; ++i) {

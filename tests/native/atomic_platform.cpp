@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "VornQX.h"
 #include "drive_codes.h"
 #include "drive_platform.h"
 #include "drive_scan.h"

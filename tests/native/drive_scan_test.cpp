@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "VornQX.h"
 #include "drive_codes.h"
 #include "fake_platform.h"
 
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(ScanMarkedDrives, OnlyAnExistenceAnswerOfOneCounts) {
-  for (int answer : {0, 2, -1, 0x7fffffff}) {
+  for (const int answer : {0, 2, -1, 0x7fffffff}) {
     fake::Reset();
     fake::AddDrive('F', kRemovable);
     fake::AddFile("F:\\KELVAROT.IND", answer);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "VornQX.h"
 #include "drive_platform.h"
 
 namespace fake {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ios>
 #include <ostream>
+
+#include "VornQX.h"
 
 namespace {
 

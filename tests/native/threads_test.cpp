@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "VornQX.h"
 #include "atomic_platform.h"
 #include "concurrent_calls.h"
 #include "drive_codes.h"

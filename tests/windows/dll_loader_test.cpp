@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "VornQX.h"
 #include "dll_exports.h"
 #include "vornqx_version.h"
 
@@ -158,7 +159,7 @@ TEST(LoadCycles, ThousandCyclesWithThreadsKeepMemoryFlat) {
   }
   const SIZE_T end = PrivateBytes();
   ASSERT_GT(warm, 0u);
-  EXPECT_LE(end, warm + 256 * 1024) << "grew from " << warm << " to " << end;
+  EXPECT_LE(end, warm + (256 * 1024)) << "grew from " << warm << " to " << end;
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ int main(int argc, char **argv) {
   const auto base = reinterpret_cast<std::uintptr_t>(dll);
   std::printf(
       "image %llx %llx\n", static_cast<unsigned long long>(base),
-      static_cast<unsigned long long>(base + nt->OptionalHeader.SizeOfImage));
+      static_cast<unsigned long long>(base) + nt->OptionalHeader.SizeOfImage);
 
   HANDLE thread = CreateThread(nullptr, 0, Idle, nullptr, 0, nullptr);
   if (thread == nullptr) return Fail("CreateThread");

@@ -1,6 +1,7 @@
 // qxlist: lists QX drives, waits for a new one, or watches them come and go.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +19,7 @@ const char kUsage[] =
     "                              report QX media as they arrive and leave\n"
     "       qxlist --help | --version\n";
 
-enum class Mode { kList, kNext, kWatch, kHelp, kVersion };
+enum class Mode : std::uint8_t { kList, kNext, kWatch, kHelp, kVersion };
 
 struct Options {
   Mode mode = Mode::kList;
@@ -164,9 +165,10 @@ int Version() {
   char path[MAX_PATH];
   HMODULE dll = GetModuleHandleA("VornQX.dll");
   DWORD ignored = 0;
-  DWORD size = 0;
-  if (dll == nullptr || GetModuleFileNameA(dll, path, sizeof path) == 0 ||
-      (size = GetFileVersionInfoSizeA(path, &ignored)) == 0) {
+  const bool named =
+      dll != nullptr && GetModuleFileNameA(dll, path, sizeof path) != 0;
+  const DWORD size = named ? GetFileVersionInfoSizeA(path, &ignored) : 0;
+  if (size == 0) {
     std::fprintf(stderr, "qxlist: cannot read the version of VornQX.dll\n");
     return 1;
   }
