@@ -24,7 +24,10 @@ for who in signer stranger; do
 done
 
 export VORNQX_SIGN_CERT=$work/cert/signer.pem VORNQX_SIGN_KEY=$work/cert/signer.key
-export SOURCE_DATE_EPOCH=1767225600  # 2026-01-01 00:00:00 UTC
+# A signing time inside the fresh certificate's validity, fixed for both runs.
+SOURCE_DATE_EPOCH=$(($(date +%s) + 60))
+export SOURCE_DATE_EPOCH
+signing_time=$(TZ=UTC date -d "@$SOURCE_DATE_EPOCH" '+%b %e %H:%M:%S %Y GMT')
 unset VORNQX_SIGN_TIMESTAMP  # a timestamp server's answer differs every time
 for run in first second; do
   echo "== signed scripts/release $work/$run"
@@ -46,7 +49,7 @@ for file in $programs; do
   if ! osslsigncode verify -CAfile "$VORNQX_SIGN_CERT" -in "$signed/$file" >"$work/verify.log" 2>&1; then
     fail "$file: the signature does not verify"
     cat "$work/verify.log"
-  elif ! grep -q 'Signing time: Jan  1 00:00:00 2026 GMT' "$work/verify.log"; then
+  elif ! grep -qF "Signing time: $signing_time" "$work/verify.log"; then
     fail "$file: the signing time is not SOURCE_DATE_EPOCH: $(grep 'Signing time' "$work/verify.log")"
   elif osslsigncode verify -CAfile "$work/cert/stranger.pem" -in "$signed/$file" >/dev/null 2>&1; then
     fail "$file: the signature verifies against a certificate that did not sign it"
