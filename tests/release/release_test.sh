@@ -27,7 +27,7 @@ for file in "$name.zip" SHA256SUMS; do
   if cmp "$work/first/$file" "$work/second/$file"; then
     echo "ok: two runs give the same $file"
   else
-    fail "two runs give different ${file}s"
+    fail "two runs give different bytes in $file"
   fi
 done
 zip=$work/first/$name.zip
