@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Builds host.c as an MSVC toolchain would (clang for the *-windows-msvc
 # target, no C runtime, lld-link against VornQX.lib only) and runs it under
-# Wine in the two.drives layout, where the library must report "EG". A
-# second build that expects other letters must fail, so a host that cannot
-# see the library's answer does not pass.
+# Wine in the layout of DRIVES-FILE, where the library must report
+# EXPECTED-LETTERS. A second build that expects other letters must fail, so
+# a host that cannot see the library's answer does not pass.
 # usage: host_test.sh x86|x64 INCLUDE-DIR LIB-DIR BIN-DIR BASE-PREFIX WORK-DIR
+#          DRIVES-FILE EXPECTED-LETTERS
 # LIB-DIR holds VornQX.lib, BIN-DIR VornQX.dll; BASE-PREFIX is a Wine prefix
 # of the arch's bitness or a win64 one.
 set -euo pipefail
-arch=$1 include=$2 lib=$3 bin=$4 base=$5 work=$6
+arch=$1 include=$2 lib=$3 bin=$4 base=$5 work=$6 drives=$7 expected=$8
+[[ $expected == - ]] && expected=""
+other=${expected}C  # never a list: C would come first
 here=$(cd "$(dirname "$0")" && pwd)
 
 case $arch in
   x86) target=i686-pc-windows-msvc ;;
   x64) target=x86_64-pc-windows-msvc ;;
-  *) echo "usage: host_test.sh x86|x64 INCLUDE-DIR LIB-DIR BIN-DIR BASE-PREFIX WORK-DIR" >&2; exit 2 ;;
+  *) echo "usage: host_test.sh x86|x64 INCLUDE-DIR LIB-DIR BIN-DIR BASE-PREFIX WORK-DIR DRIVES-FILE EXPECTED-LETTERS" >&2; exit 2 ;;
 esac
 
 rm -rf "$work"
@@ -26,8 +29,8 @@ build() {  # build EXE EXPECTED-LETTERS
     /out:"$work/bin/$1.exe" "$work/$1.obj" "$lib/VornQX.lib"
 }
 echo "building the $arch MSVC-ABI host against $lib/VornQX.lib"
-build host EG
-build host_other EF
+build host "$expected"
+build host_other "$other"
 cp "$bin/VornQX.dll" "$work/bin/"
 
 imports=$(llvm-readobj --coff-imports "$work/bin/host.exe" | grep -E '^ *(Name|Symbol):' | tr '\n' ' ' | tr -s ' ')
@@ -40,14 +43,14 @@ fi
 echo "ok: the host imports FindNewQX and GetQXList by name from VornQX.dll only"
 
 status=0
-"$here/../../../scripts/wine-drives" "$base" "$work/run" "$here/../drives/two.drives" \
+"$here/../../../scripts/wine-drives" "$base" "$work/run" "$drives" \
   "$work/bin" bash -c 'wine host.exe; echo "host: $?"; wine host_other.exe; echo "host_other: $?"' \
   >"$work/run.log" || status=$?
 cat "$work/run.log"
 if ((status != 0)) || ! grep -qx 'host: 0' "$work/run.log" || grep -qx 'host_other: 0' "$work/run.log"; then
-  echo "FAIL: the $arch host should exit 0 for EG and nonzero for EF (codes: host.c);"
+  echo "FAIL: the $arch host should exit 0 for '$expected' and nonzero for '$other' (codes: host.c);"
   echo "  its Wine prefix is kept in $work/run"
   exit 1
 fi
 rm -rf "$work/run"  # a copy of the base prefix: hundreds of MB
-echo "ok: the $arch MSVC-ABI host sees EG through VornQX.lib"
+echo "ok: the $arch MSVC-ABI host sees '$expected' through VornQX.lib"
