@@ -11,6 +11,8 @@ work=$1 x86_build=$2 x64_build=$3 win32=$4 win64=$5
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 windows=$top/tests/windows
+drives=$windows/drives/two.drives
+expected=$(sed -n 's/^expect *//p' "$drives")  # the QX drives of that layout
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -110,18 +112,18 @@ for arch in x86 x64; do
   mkdir -p "$work/bin-$arch"
   cp "$work/consumer-$arch/consumer.exe" "$unpacked/$arch/bin/"*.* "$work/bin-$arch/"
   status=0
-  "$top/scripts/wine-drives" "$base" "$work/run-$arch" "$windows/drives/two.drives" \
-    "$work/bin-$arch" bash -c 'wine consumer.exe EG && wine qxlist.exe | tr -d "\r" >qxlist.out' ||
+  # shellcheck disable=SC2016  # $1 is the inner shell's
+  out=$("$top/scripts/wine-drives" "$base" "$work/run-$arch" "$drives" "$work/bin-$arch" \
+    bash -c 'wine consumer.exe "$1" >&2 && wine qxlist.exe' _ "$expected" | tr -d '\r:\n') ||
     status=$?
-  out=$(cat "$work/run-$arch/prefix/drive_c/vornqx/qxlist.out" 2>/dev/null || true)
-  if ((status == 0)) && [[ $out == $'E:\nG:' ]]; then
-    echo "ok: the $arch consumer and qxlist see E: and G:"
-    rm -rf "$work/run-$arch"
+  if ((status == 0)) && [[ $out == "$expected" ]]; then
+    echo "ok: the $arch consumer and qxlist see $expected"
   else
-    fail "the $arch consumer or qxlist (status $status, qxlist printed '$out'); prefix kept in $work/run-$arch"
+    fail "the $arch consumer or qxlist (status $status, qxlist printed '$out')"
   fi
   "$windows/msvc_host/host_test.sh" "$arch" "$unpacked/include" "$unpacked/$arch/lib" \
-    "$unpacked/$arch/bin" "$base" "$work/msvc-$arch" || fail "the $arch MSVC-ABI host"
+    "$unpacked/$arch/bin" "$base" "$work/msvc-$arch" "$drives" "$expected" ||
+    fail "the $arch MSVC-ABI host"
 done
 
 rm -rf "$work/second"

@@ -3,13 +3,15 @@
 # requires the same bytes; verifies every signature against that
 # certificate (and not against another); requires the signing time to be
 # SOURCE_DATE_EPOCH; runs the signed qxlist and DLL of each arch under Wine;
-# and requires remove-signature to give back the unsigned DLLs.
+# and requires remove-signature to give back every unsigned program.
 # usage: signing_test.sh UNSIGNED-RELEASE-DIR WORK-DIR WIN32-PREFIX WIN64-PREFIX
 # UNSIGNED-RELEASE-DIR is an unpacked unsigned release of this commit.
 set -euo pipefail
 unsigned=$1 work=$2 win32=$3 win64=$4
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
+drives=$top/tests/windows/drives/two.drives
+expected=$(sed -n 's/^expect *//p' "$drives")  # the QX drives of that layout
 name=$(basename "$unsigned")
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -60,25 +62,26 @@ for file in $programs; do
 done
 
 for arch in x86 x64; do
-  dll=$arch/bin/VornQX.dll
-  osslsigncode remove-signature -in "$signed/$dll" -out "$work/$arch-removed.dll" >/dev/null
-  if cmp "$work/$arch-removed.dll" "$unsigned/$dll"; then
-    echo "ok: remove-signature gives back the unsigned $dll"
-  else
-    fail "remove-signature does not give back the unsigned $dll"
-  fi
+  for program in $arch/bin/VornQX.dll $arch/bin/qxlist.exe; do
+    removed=$work/unsigned-again.${program##*.}
+    osslsigncode remove-signature -in "$signed/$program" -out "$removed" >/dev/null
+    if cmp "$removed" "$unsigned/$program"; then
+      echo "ok: remove-signature gives back the unsigned $program"
+    else
+      fail "remove-signature does not give back the unsigned $program"
+    fi
+    rm -f "$removed"
+  done
 
   base=$win32
   [[ $arch == x64 ]] && base=$win64
   status=0
-  "$top/scripts/wine-drives" "$base" "$work/run-$arch" "$top/tests/windows/drives/two.drives" \
-    "$signed/$arch/bin" bash -c 'wine qxlist.exe | tr -d "\r" >qxlist.out' || status=$?
-  out=$(cat "$work/run-$arch/prefix/drive_c/vornqx/qxlist.out" 2>/dev/null || true)
-  if ((status == 0)) && [[ $out == $'E:\nG:' ]]; then
-    echo "ok: the signed $arch qxlist and DLL load and list E: and G: under Wine"
-    rm -rf "$work/run-$arch"
+  out=$("$top/scripts/wine-drives" "$base" "$work/run-$arch" "$drives" "$signed/$arch/bin" \
+    wine qxlist.exe | tr -d '\r:\n') || status=$?
+  if ((status == 0)) && [[ $out == "$expected" ]]; then
+    echo "ok: the signed $arch qxlist and DLL load and list $expected under Wine"
   else
-    fail "the signed $arch qxlist (status $status, printed '$out'); prefix kept in $work/run-$arch"
+    fail "the signed $arch qxlist (status $status, printed '$out')"
   fi
 done
 
