@@ -41,7 +41,8 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "usage: wine_load_bench [PAIRS]\n");
     return 2;
   }
-  if (LoadLibraryA("shlwapi.dll") == nullptr) {
+  HMODULE held = LoadLibraryA("shlwapi.dll");  // for the whole run
+  if (held == nullptr) {
     std::printf("FAIL: cannot load shlwapi.dll\n");
     return 1;
   }
@@ -58,5 +59,6 @@ int main(int argc, char **argv) {
   std::printf("noise: VornQX.dll against itself\n");
   const bench::PairTimes noise = bench::TimePairs(pairs, library, library, ok);
   bench::Report("VornQX.dll", "VornQX.dll", noise);
+  FreeLibrary(held);
   return g_failed ? 1 : 0;
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Bounds the stack an exported call needs, from the compiler's -fstack-usage
 # records of the DLL's own code: the export's frame, plus the deeper of the
-# scan (with the deepest function it calls) and the letter list. Windows and
-# C runtime functions beneath are not counted.
-# usage: check_stack.sh BUILD-DIR LIMIT-BYTES
+# scan (with the deepest function it calls) and the letter list, for every
+# export of the export list. Windows and C runtime functions beneath are not
+# counted.
+# usage: check_stack.sh BUILD-DIR EXPORT-LIST LIMIT-BYTES
 set -euo pipefail
-build=$1 limit=$2
+build=$1 exports=$(sed -n 's/^ *\([A-Za-z_][A-Za-z0-9_]*\)\(@[0-9]*\)\? *@[0-9].*/\1/p' "$2") limit=$3
 records=$(find "$build/detect" "$build/library" -name '*.su' -print0 | xargs -0 cat)
 
 if grep -v -P '\tstatic$' <<<"$records"; then
@@ -24,7 +25,7 @@ callee=$(frame 'Platform')
 list=$(frame 'BuildLetterList')
 below=$((scan + callee > list ? scan + callee : list))
 failures=0
-for export in GetQXList FindNewQX; do
+for export in $exports; do
   own=$(frame "[ :]$export\\(")
   total=$((own + below))
   echo "$export: $own + scan $scan + callee $callee = $total bytes (limit $limit)"
