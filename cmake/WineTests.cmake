@@ -1,19 +1,31 @@
 # Tests that run Windows programs under Wine, each in a prefix of its own
 # whose drive letters a drives file lays out (scripts/wine-drives). All of
-# them copy one base prefix, made once per test run. Prefixes live in
-# build/<preset>/wine/.
-include_guard(GLOBAL)
+# them copy one base prefix of the build tree, made once per test run: win32
+# for an x86 build, win64 (WoW64, also runs 32-bit programs) for an x64 one.
+# Prefixes live in build/<preset>/wine/; a test's copy is kept only when the
+# test fails.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(WINE_ARCH win64)
+else()
+  set(WINE_ARCH win32)
+endif()
+set(WINE_BASE_PREFIX ${PROJECT_BINARY_DIR}/wine/base)
 
-add_test(NAME wine.base_prefix
-  COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-prefix ${PROJECT_BINARY_DIR}/wine/base)
-set_tests_properties(wine.base_prefix PROPERTIES FIXTURES_SETUP wine)
+get_property(base_made GLOBAL PROPERTY vornqx_wine_base_prefix)
+if(NOT base_made)
+  set_property(GLOBAL PROPERTY vornqx_wine_base_prefix ON)
+  add_test(NAME wine.base_prefix
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-prefix ${WINE_BASE_PREFIX}
+      ${WINE_ARCH})
+  set_tests_properties(wine.base_prefix PROPERTIES FIXTURES_SETUP wine)
+endif()
 
 # add_wine_test(NAME DRIVES-FILE COMMAND...): runs COMMAND beside the built
 # programs and DLL of bin/, in the drives that DRIVES-FILE lays out.
 function(add_wine_test name drives)
-  set(wine_dir ${PROJECT_BINARY_DIR}/wine)
   add_test(NAME ${name}
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-drives ${wine_dir}/base
-      ${wine_dir}/${name} ${drives} ${PROJECT_BINARY_DIR}/bin ${ARGN})
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-drives ${WINE_BASE_PREFIX}
+      ${PROJECT_BINARY_DIR}/wine/${name} ${drives} ${PROJECT_BINARY_DIR}/bin
+      ${ARGN})
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
 endfunction()
