@@ -10,10 +10,7 @@ top=$(cd "$here/../.." && pwd)
 work=$top/build/release-test
 x86_build=$top/build/windows-x86 x64_build=$top/build/windows-x64
 
-export XDG_RUNTIME_DIR=$work/xdg
 mkdir -p "$work"
-rm -rf "$XDG_RUNTIME_DIR"
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
 for build in "$x86_build" "$x64_build"; do
   [[ -f $build/bin/VornQX.dll ]] || { echo "release tests: build $build first" >&2; exit 2; }
