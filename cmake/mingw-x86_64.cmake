@@ -1,16 +1,6 @@
 # Cross-compile for 64-bit Windows on x86-64 with MinGW-w64: the twin of
 # mingw-i686.cmake, for hosts that cannot load a 32-bit DLL (64-bit Office,
-# .NET on x64, 64-bit Python). Same thread model and runtime linking.
-set(CMAKE_SYSTEM_NAME Windows)
+# .NET on x64, 64-bit Python).
+set(mingw_target x86_64-w64-mingw32)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
-
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_DLLTOOL x86_64-w64-mingw32-dlltool)
-
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)  # packages installed anywhere
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-toolchain.cmake)
