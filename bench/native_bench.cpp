@@ -5,7 +5,7 @@
 // per present drive and two existence tests per accepted one.
 #include <benchmark/benchmark.h>
 
-#include <string>
+#include <cstdio>
 #include <utility>
 
 #include "VornQX.h"
@@ -34,10 +34,10 @@ void CountPlatformCalls(benchmark::State &state,
   const long expected = iterations * (1 + state.range(0) + 2 * state.range(1));
   if (calls != expected) {
     g_miscounted = true;
-    state.SkipWithError(("made " + std::to_string(calls) +
-                         " platform calls, expected " +
-                         std::to_string(expected))
-                            .c_str());
+    char message[96];
+    std::snprintf(message, sizeof message,
+                  "made %ld platform calls, expected %ld", calls, expected);
+    state.SkipWithError(message);
     return;
   }
   state.counters["platform_calls"] = benchmark::Counter(
