@@ -2,14 +2,16 @@
 // write by hand for the same answer, making the same Windows calls with
 // fixed paths and no formatting. First both run once with their calls
 // recorded: they must make the same calls, with the same paths, and give
-// the expected list. Then they are timed, and GetQXList against itself, so
-// that the noise stands next to the ratio.
-// usage: wine_floor_bench [PAIRS [EXPECTED-LETTERS]]   ("-" for none)
+// the list that the drives file expects (VORNQX_EXPECTED, from
+// scripts/wine-drives). Then they are timed, and GetQXList against itself,
+// so that the noise stands next to the ratio.
+// usage: wine_floor_bench [PAIRS]
 #include <windows.h>
 
 #include <shlwapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -171,13 +173,12 @@ bool SameCallsAndList(const std::vector<Paths> &paths, const char *expected) {
 
 int main(int argc, char **argv) {
   const int pairs = bench::Pairs(argc, argv);
-  if (pairs == 0 || argc > 3) {
+  const char *expected = std::getenv("VORNQX_EXPECTED");
+  if (pairs == 0 || argc > 2 || expected == nullptr) {
     std::fprintf(stderr,
-                 "usage: wine_floor_bench [PAIRS [EXPECTED-LETTERS]]\n");
+                 "usage: VORNQX_EXPECTED=LETTERS wine_floor_bench [PAIRS]\n");
     return 2;
   }
-  const char *expected =
-      argc < 3 || std::strcmp(argv[2], "-") == 0 ? "" : argv[2];
   const std::vector<Paths> paths = MakePaths();
   if (!SameCallsAndList(paths, expected)) return 1;
 

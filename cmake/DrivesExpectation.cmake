@@ -1,17 +1,16 @@
 include_guard(GLOBAL)
 
 # drives_expectation(VAR DRIVES-FILE): the letters that the file's "expect"
-# line names, "-" when it names none; VAR is left unset when the file has no
-# such line.
+# line names, as scripts/drives-expectation reads them, "-" when it names
+# none; VAR is left unset when the file has no such line.
 function(drives_expectation var file)
-  file(STRINGS ${file} line REGEX "^expect( |$)")
-  if(NOT line)
+  execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/drives-expectation ${file}
+    OUTPUT_VARIABLE letters OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
     unset(${var} PARENT_SCOPE)
-    return()
+  elseif(letters STREQUAL "")
+    set(${var} - PARENT_SCOPE)
+  else()
+    set(${var} ${letters} PARENT_SCOPE)
   endif()
-  string(REGEX REPLACE "^expect *" "" letters "${line}")
-  if(letters STREQUAL "")
-    set(letters -)
-  endif()
-  set(${var} ${letters} PARENT_SCOPE)
 endfunction()

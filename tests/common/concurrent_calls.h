@@ -38,6 +38,8 @@ ConcurrentResult RunConcurrentCalls(const ConcurrentRun &run, Toggle toggle) {
   const std::string both = steadyOnly + run.comings;
   const DriveMask steadyBit = Bit(run.steady),
                   bothBits = steadyBit | Bit(run.comings);
+  // The lowest new letter below is `steady` whenever both are new.
+  if (run.steady >= run.comings) return {1, 0};
   std::atomic<int> impossible{0}, arrivals{0};
   std::atomic<int> running{run.listThreads + run.findThreads};
 

@@ -47,7 +47,7 @@ TEST(GetQXList, WritesTheListAndLeavesTheRestOfTheBuffer) {
   for (const auto &c : cases) {
     fake::Reset();
     InsertMedia(c.media);
-    char buffer[VORNQX_LIST_SIZE];
+    char buffer[VORNQX_LIST_SIZE + 8];  // bytes past the list must stay
     std::memset(buffer, '#', sizeof buffer);
     GetQXList(buffer);
     const size_t written = std::strlen(c.list) + 1;

@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 windows=$top/tests/windows
 drives=$windows/drives/two.drives
-expected=$(sed -n 's/^expect *//p' "$drives")  # the QX drives of that layout
+expected=$("$top/scripts/drives-expectation" "$drives")
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -122,7 +122,7 @@ for arch in x86 x64; do
     fail "the $arch consumer or qxlist (status $status, qxlist printed '$out')"
   fi
   "$windows/msvc_host/host_test.sh" "$arch" "$unpacked/include" "$unpacked/$arch/lib" \
-    "$unpacked/$arch/bin" "$base" "$work/msvc-$arch" "$drives" "$expected" ||
+    "$unpacked/$arch/bin" "$base" "$work/msvc-$arch" "$drives" ||
     fail "the $arch MSVC-ABI host"
 done
 

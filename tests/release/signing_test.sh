@@ -11,7 +11,7 @@ unsigned=$1 work=$2 win32=$3 win64=$4
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 drives=$top/tests/windows/drives/two.drives
-expected=$(sed -n 's/^expect *//p' "$drives")  # the QX drives of that layout
+expected=$("$top/scripts/drives-expectation" "$drives")
 name=$(basename "$unsigned")
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks the built DLL's file: machine, exports, imports, what it carries
 # besides its code, and hardening.
-# usage: check_pe.sh VornQX.dll x86|x64 LLVM-READOBJ
+# usage: check_pe.sh VornQX.dll x86|x64 LLVM-READOBJ LLVM-OBJDUMP
 set -euo pipefail
-dll=$1 arch=$2 readobj=$3
+dll=$1 arch=$2 readobj=$3 objdump=$4
 # shellcheck source=SCRIPTDIR/expect.sh
 source "$(dirname "$0")/expect.sh"
 
@@ -17,9 +17,9 @@ words() { sort | tr '\n' ' ' | sed 's/ $//'; }
 headers=$("$readobj" --file-headers "$dll")
 case $arch in
   x86) machine="IMAGE_FILE_MACHINE_I386 (0x14C) 0x10B"
-    flags="DYNAMIC_BASE NO_SEH NX_COMPAT" ;;
+    flags="DYNAMIC_BASE NO_SEH NX_COMPAT" entry="movl \$1, %eax; retl \$12" ;;
   x64) machine="IMAGE_FILE_MACHINE_AMD64 (0x8664) 0x20B"
-    flags="DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT" ;;
+    flags="DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT" entry="movl \$1, %eax; retq" ;;
   *) echo "unknown architecture $arch" >&2; exit 2 ;;
 esac
 expect "$arch machine and image format" "$machine" "$(field Machine) $(field Magic)"
@@ -40,8 +40,15 @@ expect "imports the three drive services and msvcrt's _snprintf only" \
   "KERNEL32.DLL!GetDriveTypeA KERNEL32.DLL!GetLogicalDrives MSVCRT.DLL!_snprintf SHLWAPI.DLL!PathFileExistsA" \
   "$imports"
 
-# Start-up code, constructors, TLS callbacks and globals would each bring a
-# section or a directory of their own.
+# The entry point is DllMain itself: TRUE, and back to the loader (x86:
+# popping its three arguments). Start-up code, constructors, TLS callbacks
+# and globals would each bring a section or a directory of their own.
+start=$(($(field ImageBase) + $(field AddressOfEntryPoint)))
+code=$("$objdump" -d --no-show-raw-insn --start-address="$start" \
+  --stop-address=$((start + 16)) "$dll" | grep -E '^ *[0-9a-f]+:' |
+  sed -E 's/^ *[0-9a-f]+:[[:space:]]*//; s/[[:space:]]+/ /g' | sed -n '1,/^ret/p' |
+  tr '\n' ';' | sed 's/;$//; s/;/; /g')
+expect "the entry point returns TRUE and does nothing else" "$entry" "$code"
 expect "no TLS directory" "0x0 0x0" "$(field TLSTableRVA) $(field TLSTableSize)"
 sections=$("$readobj" --sections "$dll" | sed -n 's/^ *Name: \([^ ]*\) .*/\1/p' | words)
 runtime=$(tr ' ' '\n' <<<"$sections" | grep -xE '\.(CRT|tls|ctors|dtors|data|bss)' | words || true)
@@ -52,11 +59,14 @@ expect "hardening flags $flags" "$flags" "$(grep -oE 'IMAGE_DLL_CHARACTERISTICS_
 size=$(field BaseRelocationTableSize)
 expect "base relocations for ASLR" "present" "$([[ $size != 0x0 ]] && echo present)"
 
-wx=$("$readobj" --sections "$dll" | while read -r key value _; do
+# Each section's flags are one number: MEM_EXECUTE 0x20000000, MEM_WRITE
+# 0x80000000.
+wx=$("$readobj" --sections "$dll" | while read -r key value rest; do
   case $key in
-    Name:) name=$value write=0 ;;
-    IMAGE_SCN_MEM_WRITE) write=1 ;;
-    IMAGE_SCN_MEM_EXECUTE) ((write)) && echo "$name" ;;
+    Name:) name=$value ;;
+    Characteristics)
+      flags=${rest//[()]/}
+      (((flags & 0xA0000000) == 0xA0000000)) && echo "$name" ;;
   esac
 done | words)
 expect "no section both writable and executable" "" "$wx"

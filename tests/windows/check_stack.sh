@@ -21,7 +21,7 @@ frame() {  # frame REGEX: the largest frame whose function matches REGEX
 }
 
 scan=$(frame 'ScanMarkedDrives')
-callee=$(frame 'Platform')
+callee=$(frame 'Platform|PrintPath')
 list=$(frame 'BuildLetterList')
 below=$((scan + callee > list ? scan + callee : list))
 failures=0

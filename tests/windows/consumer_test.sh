@@ -2,9 +2,9 @@
 # Installs the build, builds the consumer project against the installed
 # package with the MinGW toolchain, and runs it under Wine.
 # usage: consumer_test.sh BUILD-DIR BASE-PREFIX WORK-DIR TOOLCHAIN-FILE
-#          DRIVES-FILE EXPECTED-LETTERS
+#          DRIVES-FILE
 set -euo pipefail
-build=$1 base=$2 work=$3 toolchain=$4 drives=$5 expected=$6
+build=$1 base=$2 work=$3 toolchain=$4 drives=$5
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 
@@ -23,5 +23,6 @@ cmake -S "$here/consumer" -B "$work/consumer" \
 cmake --build "$work/consumer" >/dev/null
 cp "$work/install/bin/VornQX.dll" "$work/consumer/"
 
+# shellcheck disable=SC2016  # wine-drives sets VORNQX_EXPECTED for the command
 "$top/scripts/wine-drives" "$base" "$work/run" "$drives" "$work/consumer" \
-  wine consumer.exe "$expected"
+  sh -c 'wine consumer.exe "$VORNQX_EXPECTED"' 

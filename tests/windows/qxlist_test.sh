@@ -84,7 +84,7 @@ for limited in "--next --timeout 1" "--watch --for 1"; do
   # shellcheck disable=SC2086
   run $limited --interval 30000
   check "'$limited' ends on time despite a 30 s interval" \
-    test $((SECONDS - started)) -lt 15
+    test $((SECONDS - started)) -le 6
 done
 
 # Each bad command line: exit 2, one line naming what was wrong, a hint.

@@ -27,7 +27,7 @@ calls=$(inside lifecycle | grep -v '^image ' | tr '\n' ' ' || true)
 expect "load, thread attach and detach, unload: no call from the DLL" "" "$calls"
 
 output=$(inside call)
-expect "GetQXList gives the expected list" "list $VORNQX_EXPECTED" \
+expect "GetQXList gives the expected list" "list ${VORNQX_EXPECTED:--}" \
   "$(grep '^list ' <<<"$output")"
 functions=$(grep -v -e '^image ' -e '^list ' <<<"$output" | sort -u | tr '\n' ' ')
 expect "GetQXList calls the drive services only" \

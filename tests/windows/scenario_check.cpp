@@ -1,5 +1,5 @@
 // Checks GetQXList and FindNewQX against the QX drives a test scenario laid
-// out. usage: scenario_check EXPECTED-LETTERS   ("-" for none)
+// out, as its drives file names them in VORNQX_EXPECTED (scripts/wine-drives).
 // GetQXList is called three ways: through the import library, and resolved
 // by name and by ordinal 2. All must give exactly the expected list.
 #include <windows.h>
@@ -10,6 +10,7 @@
 
 #include "VornQX.h"
 #include "dll_exports.h"
+#include "drive_codes.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ Fn Require(HMODULE dll, const char *name) {
 }
 
 void CheckList(const char *route, ListFn list, const char *expected) {
-  char buffer[VORNQX_LIST_SIZE];
+  char buffer[VORNQX_LIST_SIZE + 8];  // bytes past the list must stay
   std::memset(buffer, '#', sizeof buffer);
   list(buffer);
   const size_t written = std::strlen(expected) + 1;
@@ -42,9 +43,7 @@ void CheckList(const char *route, ListFn list, const char *expected) {
 
 void CheckFind(FindFn find, const char *expected) {
   DriveMask expectedMask = 0;
-  for (const char *p = expected; *p != '\0'; ++p) {
-    expectedMask |= DriveMask{1} << (*p - 'A');
-  }
+  for (const char *p = expected; *p != '\0'; ++p) expectedMask |= test::Bit(*p);
   DriveMask known = 0;
   const char first = find(&known);
   const char second = find(&known);
@@ -57,12 +56,12 @@ void CheckFind(FindFn find, const char *expected) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: scenario_check EXPECTED-LETTERS\n");
+int main() {
+  const char *expected = std::getenv("VORNQX_EXPECTED");
+  if (expected == nullptr) {
+    std::fprintf(stderr, "scenario_check: VORNQX_EXPECTED is not set\n");
     return 2;
   }
-  const char *expected = std::strcmp(argv[1], "-") == 0 ? "" : argv[1];
 
   HMODULE dll = GetModuleHandleA("VornQX.dll");
   if (dll == nullptr) {

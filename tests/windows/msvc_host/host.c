@@ -7,10 +7,6 @@
  *   5 GetQXList wrote past its list  */
 #include <VornQX.h>
 
-#ifndef VORNQX_LIST_SIZE
-#define VORNQX_LIST_SIZE 25 /* until the header names the size */
-#endif
-
 #ifndef VORNQX_EXPECTED
 #error "compile with -DVORNQX_EXPECTED=\"EG\""
 #endif

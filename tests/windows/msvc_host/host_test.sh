@@ -1,23 +1,23 @@
 #!/usr/bin/env bash
 # Builds host.c as an MSVC toolchain would (clang for the *-windows-msvc
 # target, no C runtime, lld-link against VornQX.lib only) and runs it under
-# Wine in the layout of DRIVES-FILE, where the library must report
-# EXPECTED-LETTERS. A second build that expects other letters must fail, so
-# a host that cannot see the library's answer does not pass.
+# Wine in the layout of DRIVES-FILE, where the library must report the QX
+# drives the file expects. A second build that expects other letters must
+# fail, so a host that cannot see the library's answer does not pass.
 # usage: host_test.sh x86|x64 INCLUDE-DIR LIB-DIR BIN-DIR BASE-PREFIX WORK-DIR
-#          DRIVES-FILE EXPECTED-LETTERS
+#          DRIVES-FILE
 # LIB-DIR holds VornQX.lib, BIN-DIR VornQX.dll; BASE-PREFIX is a Wine prefix
 # of the arch's bitness or a win64 one.
 set -euo pipefail
-arch=$1 include=$2 lib=$3 bin=$4 base=$5 work=$6 drives=$7 expected=$8
-[[ $expected == - ]] && expected=""
-other=${expected}C  # never a list: C would come first
+arch=$1 include=$2 lib=$3 bin=$4 base=$5 work=$6 drives=$7
 here=$(cd "$(dirname "$0")" && pwd)
+expected=$("$here/../../../scripts/drives-expectation" "$drives")
+other=${expected}C  # never a list: C would come first
 
 case $arch in
   x86) target=i686-pc-windows-msvc ;;
   x64) target=x86_64-pc-windows-msvc ;;
-  *) echo "usage: host_test.sh x86|x64 INCLUDE-DIR LIB-DIR BIN-DIR BASE-PREFIX WORK-DIR DRIVES-FILE EXPECTED-LETTERS" >&2; exit 2 ;;
+  *) echo "usage: host_test.sh x86|x64 INCLUDE-DIR LIB-DIR BIN-DIR BASE-PREFIX WORK-DIR DRIVES-FILE" >&2; exit 2 ;;
 esac
 
 rm -rf "$work"
@@ -34,10 +34,10 @@ build host_other "$other"
 cp "$bin/VornQX.dll" "$work/bin/"
 
 imports=$(llvm-readobj --coff-imports "$work/bin/host.exe" | grep -E '^ *(Name|Symbol):' | tr '\n' ' ' | tr -s ' ')
-expected=" Name: VornQX.dll Symbol: FindNewQX (1) Symbol: GetQXList (2) "
-if [[ $imports != "$expected" ]]; then
+want_imports=" Name: VornQX.dll Symbol: FindNewQX (1) Symbol: GetQXList (2) "
+if [[ $imports != "$want_imports" ]]; then
   printf 'FAIL: the host should import the undecorated exports only\n  expected:%s\n  actual:  %s\n' \
-    "$expected" "$imports"
+    "$want_imports" "$imports"
   exit 1
 fi
 echo "ok: the host imports FindNewQX and GetQXList by name from VornQX.dll only"
