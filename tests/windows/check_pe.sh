@@ -17,9 +17,9 @@ words() { sort | tr '\n' ' ' | sed 's/ $//'; }
 headers=$("$readobj" --file-headers "$dll")
 case $arch in
   x86) machine="IMAGE_FILE_MACHINE_I386 (0x14C) 0x10B"
-    flags="DYNAMIC_BASE NO_SEH NX_COMPAT" entry="movl \$1, %eax; retl \$12" ;;
+    flags="DYNAMIC_BASE NO_SEH NX_COMPAT" entry="movl \$0x1, %eax; retl \$0xc" ;;
   x64) machine="IMAGE_FILE_MACHINE_AMD64 (0x8664) 0x20B"
-    flags="DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT" entry="movl \$1, %eax; retq" ;;
+    flags="DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT" entry="movl \$0x1, %eax; retq" ;;
   *) echo "unknown architecture $arch" >&2; exit 2 ;;
 esac
 expect "$arch machine and image format" "$machine" "$(field Machine) $(field Magic)"
@@ -44,7 +44,7 @@ expect "imports the three drive services and msvcrt's _snprintf only" \
 # popping its three arguments). Start-up code, constructors, TLS callbacks
 # and globals would each bring a section or a directory of their own.
 start=$(($(field ImageBase) + $(field AddressOfEntryPoint)))
-code=$("$objdump" -d --no-show-raw-insn --start-address="$start" \
+code=$("$objdump" -d --no-show-raw-insn --print-imm-hex --start-address="$start" \
   --stop-address=$((start + 16)) "$dll" | grep -E '^ *[0-9a-f]+:' |
   sed -E 's/^ *[0-9a-f]+:[[:space:]]*//; s/[[:space:]]+/ /g' | sed -n '1,/^ret/p' |
   tr '\n' ';' | sed 's/;$//; s/;/; /g')
