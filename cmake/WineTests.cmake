@@ -3,7 +3,9 @@
 # them copy one base prefix of the build tree, made once per test run: win32
 # for an x86 build, win64 (WoW64, also runs 32-bit programs) for an x64 one.
 # Prefixes live in build/<preset>/wine/; a test's copy is kept only when the
-# test fails.
+# test fails. Included once, at the top of the build.
+include_guard(GLOBAL)
+
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(WINE_ARCH win64)
 else()
@@ -11,14 +13,10 @@ else()
 endif()
 set(WINE_BASE_PREFIX ${PROJECT_BINARY_DIR}/wine/base)
 
-get_property(base_made GLOBAL PROPERTY vornqx_wine_base_prefix)
-if(NOT base_made)
-  set_property(GLOBAL PROPERTY vornqx_wine_base_prefix ON)
-  add_test(NAME wine.base_prefix
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-prefix ${WINE_BASE_PREFIX}
-      ${WINE_ARCH})
-  set_tests_properties(wine.base_prefix PROPERTIES FIXTURES_SETUP wine)
-endif()
+add_test(NAME wine.base_prefix
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-prefix ${WINE_BASE_PREFIX}
+    ${WINE_ARCH})
+set_tests_properties(wine.base_prefix PROPERTIES FIXTURES_SETUP wine)
 
 # add_wine_test(NAME DRIVES-FILE COMMAND...): runs COMMAND beside the built
 # programs and DLL of bin/, in the drives that DRIVES-FILE lays out.

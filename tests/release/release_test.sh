@@ -13,8 +13,8 @@ top=$(cd "$here/../.." && pwd)
 windows=$top/tests/windows
 drives=$windows/drives/two.drives
 expected=$("$top/scripts/drives-expectation" "$drives")
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source=SCRIPTDIR/../windows/expect.sh
+source "$here/../windows/expect.sh"
 
 version=$(sed -n 's/^project(VornQX VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
 name=VornQX-$version-windows
@@ -112,9 +112,9 @@ for arch in x86 x64; do
   mkdir -p "$work/bin-$arch"
   cp "$work/consumer-$arch/consumer.exe" "$unpacked/$arch/bin/"*.* "$work/bin-$arch/"
   status=0
-  # shellcheck disable=SC2016  # $1 is the inner shell's
+  # shellcheck disable=SC2016  # wine-drives sets VORNQX_EXPECTED for the command
   out=$("$top/scripts/wine-drives" "$base" "$work/run-$arch" "$drives" "$work/bin-$arch" \
-    bash -c 'wine consumer.exe "$1" >&2 && wine qxlist.exe' _ "$expected" | tr -d '\r:\n') ||
+    sh -c 'wine consumer.exe "$VORNQX_EXPECTED" >&2 && wine qxlist.exe' | tr -d '\r:\n') ||
     status=$?
   if ((status == 0)) && [[ $out == "$expected" ]]; then
     echo "ok: the $arch consumer and qxlist see $expected"
@@ -127,4 +127,4 @@ for arch in x86 x64; do
 done
 
 rm -rf "$work/second"
-((failures == 0)) && echo "== release test passed"
+finish && echo "== release test passed"

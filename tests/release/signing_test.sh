@@ -13,8 +13,8 @@ top=$(cd "$here/../.." && pwd)
 drives=$top/tests/windows/drives/two.drives
 expected=$("$top/scripts/drives-expectation" "$drives")
 name=$(basename "$unsigned")
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source=SCRIPTDIR/../windows/expect.sh
+source "$here/../windows/expect.sh"
 
 rm -rf "$work"
 mkdir -p "$work/cert"
@@ -86,4 +86,4 @@ for arch in x86 x64; do
 done
 
 rm -rf "$work/second"
-((failures == 0)) && echo "== signing test passed"
+finish && echo "== signing test passed"

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "VornQX.h"
+#include "dll_exports.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ int main(int argc, char **argv) {
   CloseHandle(thread);
 
   if (call) {
-    auto *list = reinterpret_cast<void(VORNQX_CALL *)(char *)>(
-        reinterpret_cast<void (*)()>(GetProcAddress(dll, "GetQXList")));
+    const ListFn list = Resolve<ListFn>(dll, "GetQXList");
     if (list == nullptr) return Fail("GetProcAddress");
     char letters[VORNQX_LIST_SIZE];
     list(letters);
