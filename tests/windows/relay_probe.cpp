@@ -45,7 +45,7 @@ int main(int argc, char **argv) {
   CloseHandle(thread);
 
   if (call) {
-    const ListFn list = Resolve<ListFn>(dll, "GetQXList");
+    ListFn list = Resolve<ListFn>(dll, "GetQXList");
     if (list == nullptr) return Fail("GetProcAddress");
     char letters[VORNQX_LIST_SIZE];
     list(letters);
