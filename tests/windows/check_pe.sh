@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Checks the built DLL's file: machine, exports, imports, what it carries
 # besides its code, and hardening.
-# usage: check_pe.sh VornQX.dll x86|x64 LLVM-READOBJ LLVM-OBJDUMP
+# usage: check_pe.sh VornQX.dll LLVM-READOBJ LLVM-OBJDUMP MACHINE FLAGS ENTRY
+# MACHINE, FLAGS and ENTRY are the arch's VORNQX_PE_* facts (cmake/arch/).
 set -euo pipefail
-dll=$1 arch=$2 readobj=$3 objdump=$4
+if (($# != 6)); then
+  echo "usage: check_pe.sh VornQX.dll LLVM-READOBJ LLVM-OBJDUMP MACHINE FLAGS ENTRY" >&2
+  exit 2
+fi
+dll=$1 readobj=$2 objdump=$3 machine=$4 flags=$5 entry=$6
 # shellcheck source=SCRIPTDIR/expect.sh
 source "$(dirname "$0")/expect.sh"
 
@@ -15,14 +20,7 @@ field() {  # field NAME: the value of "NAME: value" in the file headers
 words() { sort | tr '\n' ' ' | sed 's/ $//'; }
 
 headers=$("$readobj" --file-headers "$dll")
-case $arch in
-  x86) machine="IMAGE_FILE_MACHINE_I386 (0x14C) 0x10B"
-    flags="DYNAMIC_BASE NO_SEH NX_COMPAT" entry="movl \$0x1, %eax; retl \$0xc" ;;
-  x64) machine="IMAGE_FILE_MACHINE_AMD64 (0x8664) 0x20B"
-    flags="DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT" entry="movl \$0x1, %eax; retq" ;;
-  *) echo "unknown architecture $arch" >&2; exit 2 ;;
-esac
-expect "$arch machine and image format" "$machine" "$(field Machine) $(field Magic)"
+expect "machine and image format" "$machine" "$(field Machine) $(field Magic)"
 expect "a DLL" "IMAGE_FILE_DLL" "$(grep -o 'IMAGE_FILE_DLL\b' <<<"$headers" | head -n 1)"
 
 exports=$("$readobj" --coff-exports "$dll" | sed -n 's/^ *\(Ordinal\|Name\): *//p' |
@@ -40,8 +38,8 @@ expect "imports the three drive services and msvcrt's _snprintf only" \
   "KERNEL32.DLL!GetDriveTypeA KERNEL32.DLL!GetLogicalDrives MSVCRT.DLL!_snprintf SHLWAPI.DLL!PathFileExistsA" \
   "$imports"
 
-# The entry point is DllMain itself: TRUE, and back to the loader (x86:
-# popping its three arguments). Start-up code, constructors, TLS callbacks
+# The entry point is DllMain itself: TRUE, and back to the loader.
+# Start-up code, constructors, TLS callbacks
 # and globals would each bring a section or a directory of their own.
 start=$(($(field ImageBase) + $(field AddressOfEntryPoint)))
 code=$("$objdump" -d --no-show-raw-insn --print-imm-hex --start-address="$start" \

@@ -4,21 +4,22 @@
 # Wine in the layout of DRIVES-FILE, where the library must report the QX
 # drives the file expects. A second build that expects other letters must
 # fail, so a host that cannot see the library's answer does not pass.
-# usage: host_test.sh x86|x64 INCLUDE-DIR LIB-DIR BIN-DIR BASE-PREFIX WORK-DIR
+# usage: host_test.sh ARCH INCLUDE-DIR LIB-DIR BIN-DIR BASE-PREFIX WORK-DIR
 #          DRIVES-FILE
 # LIB-DIR holds VornQX.lib, BIN-DIR VornQX.dll; BASE-PREFIX is a Wine prefix
 # of the arch's bitness or a win64 one.
 set -euo pipefail
-arch=$1 include=$2 lib=$3 bin=$4 base=$5 work=$6 drives=$7
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=scripts/arches
+source "$here/../../../scripts/arches"
+if (($# != 7)) || ! target=$(arch_fact "$1" VORNQX_MSVC_TARGET); then
+  echo "usage: host_test.sh ARCH INCLUDE-DIR LIB-DIR BIN-DIR BASE-PREFIX WORK-DIR DRIVES-FILE" >&2
+  echo "  ARCH: one of ${arches[*]}" >&2
+  exit 2
+fi
+arch=$1 include=$2 lib=$3 bin=$4 base=$5 work=$6 drives=$7
 expected=$("$here/../../../scripts/drives-expectation" "$drives")
 other=${expected}C  # never a list: C would come first
-
-case $arch in
-  x86) target=i686-pc-windows-msvc ;;
-  x64) target=x86_64-pc-windows-msvc ;;
-  *) echo "usage: host_test.sh x86|x64 INCLUDE-DIR LIB-DIR BIN-DIR BASE-PREFIX WORK-DIR DRIVES-FILE" >&2; exit 2 ;;
-esac
 
 rm -rf "$work"
 mkdir -p "$work/bin"

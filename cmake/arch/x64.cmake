@@ -1,0 +1,23 @@
+# 64-bit x86 Windows: 64-bit Office, .NET x64 (and AnyCPU on x64 Windows),
+# 64-bit Python. One entry of the table of architectures (see x86.cmake).
+set(VORNQX_ARCH x64)
+set(VORNQX_SYSTEM_PROCESSOR AMD64)
+set(VORNQX_MINGW_TARGET x86_64-w64-mingw32)
+set(VORNQX_DECORATED_EXPORTS OFF)  # one calling convention, plain names
+set(VORNQX_DLL_ENTRY DllMain)
+set(VORNQX_CODE_OPTIONS "")
+set(VORNQX_DLL_LINK_OPTIONS "")
+set(VORNQX_DLLTOOL_MACHINE i386:x86-64)
+set(VORNQX_MSVC_TARGET x86_64-pc-windows-msvc)
+# A WoW64 prefix, which also runs 32-bit programs.
+set(VORNQX_WINE_PREFIX win64)
+# x64 frames hold more: saved registers of 8 bytes, the 32 bytes of home
+# space that every call reserves for its callee, and 16-byte alignment.
+set(VORNQX_STACK_LIMIT 768)
+set(VORNQX_PE_MACHINE "IMAGE_FILE_MACHINE_AMD64 (0x8664) 0x20B")
+set(VORNQX_PE_FLAGS "DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT")
+set(VORNQX_PE_ENTRY "movl $0x1, %eax; retq")
+
+if(NOT VORNQX_ARCH_FACTS_ONLY)
+  include(${CMAKE_CURRENT_LIST_DIR}/../mingw-toolchain.cmake)
+endif()

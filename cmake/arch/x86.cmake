@@ -1,0 +1,32 @@
+# 32-bit x86 Windows: 32-bit Office and VB6, .NET x86, 32-bit Python.
+# Each file of cmake/arch/ is one architecture's entry in the table of what
+# differs by architecture, read by the build, the tests and the scripts
+# (scripts/arches), and its toolchain file (the presets name it).
+set(VORNQX_ARCH x86)
+set(VORNQX_SYSTEM_PROCESSOR x86)
+set(VORNQX_MINGW_TARGET i686-w64-mingw32)
+# __stdcall names carry their argument bytes (FindNewQX@4): the export list
+# spells them so, and the link and the import libraries strip them.
+set(VORNQX_DECORATED_EXPORTS ON)
+set(VORNQX_DLL_ENTRY _DllMain@12)
+# 32-bit Windows guarantees a 4-byte aligned stack only; the default of 16
+# pads every frame for nothing, and the scan's frame is the library's whole
+# stack cost. Nothing unwinds through the library, so it carries no DWARF
+# unwind tables either, and installs no SEH handler.
+set(VORNQX_CODE_OPTIONS -mpreferred-stack-boundary=2 -fno-asynchronous-unwind-tables)
+set(VORNQX_DLL_LINK_OPTIONS -Wl,--no-seh)
+set(VORNQX_DLLTOOL_MACHINE i386)
+set(VORNQX_MSVC_TARGET i686-pc-windows-msvc)
+set(VORNQX_WINE_PREFIX win32)
+# Bytes an exported call may take of the stack (tests/windows/check_stack.sh).
+set(VORNQX_STACK_LIMIT 640)
+# What tests/windows/check_pe.sh requires of the DLL: the machine and the
+# optional header's magic, the DLL characteristics, and the entry point's
+# code (TRUE, popping DllMain's three arguments).
+set(VORNQX_PE_MACHINE "IMAGE_FILE_MACHINE_I386 (0x14C) 0x10B")
+set(VORNQX_PE_FLAGS "DYNAMIC_BASE NO_SEH NX_COMPAT")
+set(VORNQX_PE_ENTRY "movl $0x1, %eax; retl $0xc")
+
+if(NOT VORNQX_ARCH_FACTS_ONLY)
+  include(${CMAKE_CURRENT_LIST_DIR}/../mingw-toolchain.cmake)
+endif()
