@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The release tests: the archive and its reproducibility, then signing.
+# The release tests: the archive and its reproducibility, then signing,
+# then the host snippets of the user's README against the archive.
 # They need the windows-x86 and windows-x64 preset builds. Wine prefixes:
 # pass a win32 and a win64 base prefix to share (the presets' test runs
 # make them); without them, both are made in the work folder.
@@ -25,4 +26,5 @@ fi
 
 "$here/release_test.sh" "$work/release" "$x86_build" "$x64_build" "$win32" "$win64"
 "$here/signing_test.sh" "$work/release/first/VornQX-"*-windows "$work/signing" "$win32" "$win64"
+"$here/snippets_test.sh" "$work/release/first/VornQX-"*-windows "$win32" "$win64" "$work/snippets"
 echo "== release tests passed"
