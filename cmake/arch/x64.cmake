@@ -11,6 +11,9 @@ set(VORNQX_DLLTOOL_MACHINE i386:x86-64)
 set(VORNQX_MSVC_TARGET x86_64-pc-windows-msvc)
 # A WoW64 prefix, which also runs 32-bit programs.
 set(VORNQX_WINE_PREFIX win64)
+set(VORNQX_GOARCH amd64)
+set(VORNQX_FPC_TARGET win64)
+set(VORNQX_FPC_CPU x86_64)
 # x64 frames hold more: saved registers of 8 bytes, the 32 bytes of home
 # space that every call reserves for its callee, and 16-byte alignment.
 set(VORNQX_STACK_LIMIT 768)

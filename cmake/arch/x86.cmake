@@ -18,6 +18,10 @@ set(VORNQX_DLL_LINK_OPTIONS -Wl,--no-seh)
 set(VORNQX_DLLTOOL_MACHINE i386)
 set(VORNQX_MSVC_TARGET i686-pc-windows-msvc)
 set(VORNQX_WINE_PREFIX win32)
+# The arch as Go and Free Pascal name it, for the user's host snippets.
+set(VORNQX_GOARCH 386)
+set(VORNQX_FPC_TARGET win32)
+set(VORNQX_FPC_CPU i386)
 # Bytes an exported call may take of the stack (tests/windows/check_stack.sh).
 set(VORNQX_STACK_LIMIT 640)
 # What tests/windows/check_pe.sh requires of the DLL: the machine and the

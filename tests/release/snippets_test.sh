@@ -61,10 +61,10 @@ done
 "$here/fpc_windows.sh" "$work/fpc"
 
 for arch in x86 x64; do
-  case $arch in
-    x86) base=$win32 goarch=386 fpc_os=win32 fpc_cpu=i386 ;;
-    x64) base=$win64 goarch=amd64 fpc_os=win64 fpc_cpu=x86_64 ;;
-  esac
+  base=$win32
+  [[ $(arch_fact "$arch" VORNQX_WINE_PREFIX) == win64 ]] && base=$win64
+  goarch=$(arch_fact "$arch" VORNQX_GOARCH)
+  fpc_os=$(arch_fact "$arch" VORNQX_FPC_TARGET) fpc_cpu=$(arch_fact "$arch" VORNQX_FPC_CPU)
   mingw=$(arch_fact "$arch" VORNQX_MINGW_TARGET)-gcc-posix
   msvc=$(arch_fact "$arch" VORNQX_MSVC_TARGET)
   machine=$(arch_fact "$arch" VORNQX_DLLTOOL_MACHINE)
