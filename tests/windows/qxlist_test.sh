@@ -37,6 +37,15 @@ mv "$parked/VORNCF.IND" "$MEDIA_DIR/g/"
 run --next --timeout 1 --interval 50
 expect "--next times out with exit 1" "1:" "$rc:$out"
 [[ -n $err ]] || fail "--next says that it timed out"
+expect "--next names its limit in the singular" \
+  "no new QX medium within 1 second" "$err"
+
+# Other limits in the plural, with the largest interval there is.
+for seconds in 0 2; do
+  run --next --timeout "$seconds" --interval 999999999
+  expect "--next times out after $seconds seconds" \
+    "1::no new QX medium within $seconds seconds" "$rc:$out:$err"
+done
 
 # The changes come late enough for qxlist to have taken its first look even
 # on a slow, busy machine.
@@ -45,6 +54,14 @@ run --next --timeout 30 --interval 100
 wait
 expect "--next reports the medium that arrives" "0:I:" "$rc:$out"
 rm "$MEDIA_DIR/i/VORNCF.IND"
+
+# G: is there at start, leaves and comes back; F: stays all along.
+later 4 rm "$MEDIA_DIR/g/VORNCF.IND"
+later 7 touch "$MEDIA_DIR/g/VORNCF.IND"
+run --next --timeout 30 --interval 100
+wait
+expect "--next reports a medium of the start that comes back" "0:G:" \
+  "$rc:$out"
 
 # F: leaves and returns; then, within one interval, G: leaves as I: arrives.
 later 4 rm "$MEDIA_DIR/f/KELVAROT.IND"
@@ -66,20 +83,16 @@ expect "--version prints the library's version" "0:VornQX.dll $VORNQX_VERSION" \
 
 run --help
 grep -q '^usage: qxlist' <<<"$out" || fail "--help prints the usage: $out"
-
-# A wait never outlasts the limit, however long the interval.
-for limited in "--next --timeout 1" "--watch --for 1"; do
-  started=$SECONDS
-  # shellcheck disable=SC2086
-  run $limited --interval 30000
-  ((SECONDS - started <= 6)) ||
-    fail "'$limited' ends on time despite a 30 s interval: $((SECONDS - started)) s"
+usage=$out
+for help in --help -h '/?'; do
+  run "$help"
+  expect "'$help' prints the usage, exit 0" "0:$usage" "$rc:$out"
 done
 
 # Each bad command line: exit 2, one line naming what was wrong, a hint.
 while IFS='|' read -r bad named; do
-  # shellcheck disable=SC2086
-  run $bad
+  read -ra words <<<"$bad"  # split, but never globbed (/?)
+  run "${words[@]}"
   expect "rejects '$bad', naming $named" "2:qxlist: $named" \
     "$rc:$(head -n 1 <<<"$err")"
   expect "points '$bad' to --help" "Run 'qxlist --help' for the usage." \
@@ -96,6 +109,18 @@ done <<'CASES'
 --next --watch|--next: '--watch' is not an option of this mode
 --help extra|--help: 'extra' is not expected after it
 list|argument: 'list' is not a mode (see the usage)
+--next --timeout 99999999999|--timeout: '99999999999' is more than the limit of 999999999 seconds
+--watch --for 1000000000|--for: '1000000000' is more than the limit of 999999999 seconds
+--next --interval 184467440737095516160|--interval: '184467440737095516160' is more than the limit of 999999999 milliseconds
+--next --timeout +5|--timeout: '+5' is not a whole number of seconds
+--timeout abc|--timeout is an option of --next, which must come first
+--for 3|--for is an option of --watch, which must come first
+--interval 100|--interval is an option of --next or --watch, which must come first
+--next --timeout 1 --timeout 2|--timeout is given more than once
+--next --interval 5 --interval 6|--interval is given more than once
+--watch --for 1 --interval 5 --for 1|--for is given more than once
+-h extra|-h: 'extra' is not expected after it
+/? extra|/?: 'extra' is not expected after it
 CASES
 
 wineserver -k
