@@ -89,6 +89,26 @@ for help in --help -h '/?'; do
   expect "'$help' prints the usage, exit 0" "0:$usage" "$rc:$out"
 done
 
+# A host sets its error mode before its first look at the drives: on
+# Windows, an empty removable drive would otherwise raise a box and block the
+# poll. The relay trace shows each call with its arguments and thread.
+WINEDEBUG=+relay wine qxlist.exe >/dev/null 2>relay.txt || true
+calls=$(sed -n 's/^\([0-9a-f]*\):Call [A-Za-z0-9_]*\.\(SetErrorMode(00008001)\|GetLogicalDrives()\).*/\1 \2/p' \
+  relay.txt | head -n 2)
+thread=${calls%% *}
+expect "SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX) comes first" \
+  "$thread SetErrorMode(00008001)
+$thread GetLogicalDrives()" "$calls"
+
+# A wait never outlasts the limit, however long the interval.
+for limited in "--next --timeout 1" "--watch --for 1"; do
+  started=$SECONDS
+  # shellcheck disable=SC2086
+  run $limited --interval 30000
+  ((SECONDS - started <= 6)) ||
+    fail "'$limited' ends on time despite a 30 s interval: $((SECONDS - started)) s"
+done
+
 # Each bad command line: exit 2, one line naming what was wrong, a hint.
 while IFS='|' read -r bad named; do
   read -ra words <<<"$bad"  # split, but never globbed (/?)

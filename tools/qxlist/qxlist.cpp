@@ -259,6 +259,10 @@ int Version() {
 }  // namespace
 
 int main(int argc, char **argv) {
+  // No "There is no disk in the drive" box: without this, a look at an empty
+  // removable drive (a card reader's slot) can block the poll until someone
+  // clicks. The library leaves the process's error mode to its host.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   Options options;
   if (!ParseArguments(argc, argv, &options)) return 2;
   switch (options.mode) {
