@@ -2,7 +2,8 @@
 # qxlist's modes, output and exit codes, run by scripts/wine-drives with the
 # drives of qxlist.drives; media arrive and leave through MEDIA_DIR.
 set -euo pipefail
-failures=0
+# shellcheck source=SCRIPTDIR/expect.sh
+source "$(dirname "$0")/expect.sh"
 
 # run ARGS...: sets out, err and rc from one qxlist run.
 run() {
@@ -10,18 +11,6 @@ run() {
   wine qxlist.exe "$@" >out.txt 2>err.txt || rc=$?
   out=$(tr -d '\r' <out.txt)
   err=$(tr -d '\r' <err.txt)
-}
-
-check() {  # check WHAT CONDITION...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAIL: $what (rc $rc)"
-    printf '  stdout: %s\n  stderr: %s\n' "$out" "$err"
-    failures=$((failures + 1))
-  fi
 }
 
 later() {  # later SECONDS COMMAND...: runs COMMAND in the background
@@ -33,28 +22,46 @@ later() {  # later SECONDS COMMAND...: runs COMMAND in the background
 wineserver -p  # keep one Wine session, so that each run starts quickly
 
 run
-check "lists F: and G:" test "$rc:$out" == "0:F:
-G:"
+expect "lists F: and G:" "0:F:
+G:" "$rc:$out"
 
 parked=$MEDIA_DIR/../parked  # on no drive
 mkdir -p "$parked"
 mv "$MEDIA_DIR/f/KELVAROT.IND" "$MEDIA_DIR/g/VORNCF.IND" "$parked/"
 run
-check "no medium: empty stdout, message, exit 1" \
-  test "$rc:$out:$err" == "1::no QX medium found"
+expect "no medium: empty stdout, message, exit 1" "1::no QX medium found" \
+  "$rc:$out:$err"
 mv "$parked/KELVAROT.IND" "$MEDIA_DIR/f/"
 mv "$parked/VORNCF.IND" "$MEDIA_DIR/g/"
 
 run --next --timeout 1 --interval 50
-check "--next times out with exit 1" test "$rc:$out" == "1:" -a -n "$err"
+expect "--next times out with exit 1" "1:" "$rc:$out"
+[[ -n $err ]] || fail "--next says that it timed out"
+expect "--next names its limit in the singular" \
+  "no new QX medium within 1 second" "$err"
+
+# Other limits in the plural, with the largest interval there is.
+for seconds in 0 2; do
+  run --next --timeout "$seconds" --interval 999999999
+  expect "--next times out after $seconds seconds" \
+    "1::no new QX medium within $seconds seconds" "$rc:$out:$err"
+done
 
 # The changes come late enough for qxlist to have taken its first look even
 # on a slow, busy machine.
 later 5 touch "$MEDIA_DIR/i/VORNCF.IND"
 run --next --timeout 30 --interval 100
 wait
-check "--next reports the medium that arrives" test "$rc:$out" == "0:I:"
+expect "--next reports the medium that arrives" "0:I:" "$rc:$out"
 rm "$MEDIA_DIR/i/VORNCF.IND"
+
+# G: is there at start, leaves and comes back; F: stays all along.
+later 4 rm "$MEDIA_DIR/g/VORNCF.IND"
+later 7 touch "$MEDIA_DIR/g/VORNCF.IND"
+run --next --timeout 30 --interval 100
+wait
+expect "--next reports a medium of the start that comes back" "0:G:" \
+  "$rc:$out"
 
 # F: leaves and returns; then, within one interval, G: leaves as I: arrives.
 later 4 rm "$MEDIA_DIR/f/KELVAROT.IND"
@@ -63,36 +70,53 @@ later 10 sh -c "rm '$MEDIA_DIR/g/VORNCF.IND'; touch '$MEDIA_DIR/i/KELVAROT.IND'"
 run --watch --interval 200 --for 13
 wait
 events=$(sed -E 's/^[0-9]{2}:[0-9]{2}:[0-9]{2} //' <<<"$out")
-check "--watch reports each change with its time" \
-  test "$rc:$events" == "0:F: removed
+expect "--watch reports each change with its time" "0:F: removed
 F: arrived
 G: removed
-I: arrived"
-check "--watch lines start with the local time" \
-  grep -qE '^[0-9]{2}:[0-9]{2}:[0-9]{2} F: removed$' <<<"$out"
+I: arrived" "$rc:$events"
+grep -qE '^[0-9]{2}:[0-9]{2}:[0-9]{2} F: removed$' <<<"$out" ||
+  fail "--watch lines start with the local time: $out"
 
 run --version
-check "--version prints the library's version" \
-  test "$rc:$out" == "0:VornQX.dll $VORNQX_VERSION"
+expect "--version prints the library's version" "0:VornQX.dll $VORNQX_VERSION" \
+  "$rc:$out"
 
 run --help
-check "--help prints the usage" grep -q '^usage: qxlist' <<<"$out"
+grep -q '^usage: qxlist' <<<"$out" || fail "--help prints the usage: $out"
+usage=$out
+for help in --help -h '/?'; do
+  run "$help"
+  expect "'$help' prints the usage, exit 0" "0:$usage" "$rc:$out"
+done
+
+# A host sets its error mode before its first look at the drives: on
+# Windows, an empty removable drive would otherwise raise a box and block the
+# poll. The relay trace shows each call with its arguments and thread.
+WINEDEBUG=+relay wine qxlist.exe >/dev/null 2>relay.txt || true
+calls=$(sed -n 's/^\([0-9a-f]*\):Call [A-Za-z0-9_]*\.\(SetErrorMode(00008001)\|GetLogicalDrives()\).*/\1 \2/p' \
+  relay.txt | head -n 2)
+thread=${calls%% *}
+expect "SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX) comes first" \
+  "$thread SetErrorMode(00008001)
+$thread GetLogicalDrives()" "$calls"
 
 # A wait never outlasts the limit, however long the interval.
 for limited in "--next --timeout 1" "--watch --for 1"; do
   started=$SECONDS
   # shellcheck disable=SC2086
   run $limited --interval 30000
-  check "'$limited' ends on time despite a 30 s interval" \
-    test $((SECONDS - started)) -le 6
+  ((SECONDS - started <= 6)) ||
+    fail "'$limited' ends on time despite a 30 s interval: $((SECONDS - started)) s"
 done
 
 # Each bad command line: exit 2, one line naming what was wrong, a hint.
 while IFS='|' read -r bad named; do
-  # shellcheck disable=SC2086
-  run $bad
-  check "rejects '$bad', naming $named" test "$rc:$(head -n 1 <<<"$err")" == "2:qxlist: $named"
-  check "points '$bad' to --help" test "$(sed -n 2p <<<"$err")" == "Run 'qxlist --help' for the usage."
+  read -ra words <<<"$bad"  # split, but never globbed (/?)
+  run "${words[@]}"
+  expect "rejects '$bad', naming $named" "2:qxlist: $named" \
+    "$rc:$(head -n 1 <<<"$err")"
+  expect "points '$bad' to --help" "Run 'qxlist --help' for the usage." \
+    "$(sed -n 2p <<<"$err")"
 done <<'CASES'
 --bogus|argument: '--bogus' is not a mode (see the usage)
 --next --interval|--interval needs a value
@@ -105,7 +129,19 @@ done <<'CASES'
 --next --watch|--next: '--watch' is not an option of this mode
 --help extra|--help: 'extra' is not expected after it
 list|argument: 'list' is not a mode (see the usage)
+--next --timeout 99999999999|--timeout: '99999999999' is more than the limit of 999999999 seconds
+--watch --for 1000000000|--for: '1000000000' is more than the limit of 999999999 seconds
+--next --interval 184467440737095516160|--interval: '184467440737095516160' is more than the limit of 999999999 milliseconds
+--next --timeout +5|--timeout: '+5' is not a whole number of seconds
+--timeout abc|--timeout is an option of --next, which must come first
+--for 3|--for is an option of --watch, which must come first
+--interval 100|--interval is an option of --next or --watch, which must come first
+--next --timeout 1 --timeout 2|--timeout is given more than once
+--next --interval 5 --interval 6|--interval is given more than once
+--watch --for 1 --interval 5 --for 1|--for is given more than once
+-h extra|-h: 'extra' is not expected after it
+/? extra|/?: 'extra' is not expected after it
 CASES
 
 wineserver -k
-((failures == 0))
+finish

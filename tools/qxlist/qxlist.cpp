@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "VornQX.h"
 #include "vornqx_version.h"
@@ -14,21 +15,53 @@ namespace {
 const char kUsage[] =
     "usage: qxlist                 list the QX drives present now\n"
     "       qxlist --next [--timeout SECONDS] [--interval MS]\n"
-    "                              wait for a QX medium that was not there\n"
+    "                              wait until a QX medium arrives and print\n"
+    "                              its drive; one there at start arrives when\n"
+    "                              it is taken out and put back\n"
     "       qxlist --watch [--for SECONDS] [--interval MS]\n"
     "                              report QX media as they arrive and leave\n"
-    "       qxlist --help | --version\n";
+    "       qxlist --help | -h | /?\n"
+    "       qxlist --version\n"
+    "Each option at most once. SECONDS from 0, MS from 1 (default %lld),\n"
+    "both up to %lld.\n";
 
 enum class Mode : std::uint8_t { kList, kNext, kWatch, kHelp, kVersion };
 
+constexpr long long kDefaultIntervalMs = 500;
+constexpr long long kLargestWhole = 999999999;
+
 struct Options {
   Mode mode = Mode::kList;
-  DWORD intervalMs = 500;
+  long long intervalMs = kDefaultIntervalMs;
   long long limitMs = -1;  // --timeout or --for; negative: no limit
 };
 
+// The options that take a number, and the modes that take them.
+struct NumberOption {
+  const char *name;
+  bool ofNext;
+  bool ofWatch;
+  long long minimum;
+  const char *unit;
+  long long Options::*field;
+  long long scale;  // from the unit to milliseconds
+};
+
+const NumberOption kNumberOptions[] = {
+    {"--timeout", true, false, 0, "seconds", &Options::limitMs, 1000},
+    {"--for", false, true, 0, "seconds", &Options::limitMs, 1000},
+    {"--interval", true, true, 1, "milliseconds", &Options::intervalMs, 1},
+};
+
+const NumberOption *FindNumberOption(const char *name) {
+  for (const NumberOption &option : kNumberOptions) {
+    if (std::strcmp(option.name, name) == 0) return &option;
+  }
+  return nullptr;
+}
+
 // Reports a bad command line in one line, with a hint, for exit code 2;
-// `argument` is null when the problem is a missing one.
+// `argument` is null when the problem is with `what` itself.
 bool Reject(const char *what, const char *argument, const char *problem) {
   if (argument != nullptr)
     std::fprintf(stderr, "qxlist: %s: '%s' %s\n", what, argument, problem);
@@ -38,56 +71,89 @@ bool Reject(const char *what, const char *argument, const char *problem) {
   return false;
 }
 
-// A whole number from `minimum` to 999999999, and nothing else.
-bool ParseWhole(const char *text, long long minimum, long long *value) {
-  char *end = nullptr;
-  const long long parsed = std::strtoll(text, &end, 10);
-  if (end == text || *end != '\0' || *text == '-' || *text == '+' ||
-      parsed < minimum || parsed > 999999999) {
-    return false;
+enum class Whole : std::uint8_t { kFits, kNotWhole, kTooLarge };
+
+// Decimal digits and nothing else (no sign, no space), up to kLargestWhole.
+Whole ParseWhole(const char *text, long long *value) {
+  if (*text == '\0') return Whole::kNotWhole;
+  long long parsed = 0;
+  for (const char *digit = text; *digit != '\0'; ++digit) {
+    if (*digit < '0' || *digit > '9') return Whole::kNotWhole;
+    // Stops growing past the limit, so that no number of digits overflows.
+    if (parsed <= kLargestWhole) parsed = parsed * 10 + (*digit - '0');
   }
+  if (parsed > kLargestWhole) return Whole::kTooLarge;
   *value = parsed;
-  return true;
+  return Whole::kFits;
+}
+
+bool IsHelp(const char *argument) {
+  return std::strcmp(argument, "--help") == 0 ||
+         std::strcmp(argument, "-h") == 0 || std::strcmp(argument, "/?") == 0;
+}
+
+// An option before any mode: says which mode it belongs to.
+bool RejectModeless(const NumberOption &option) {
+  const char *modes = !option.ofWatch  ? "is an option of --next"
+                      : !option.ofNext ? "is an option of --watch"
+                                       : "is an option of --next or --watch";
+  char problem[64];
+  std::snprintf(problem, sizeof problem, "%s, which must come first", modes);
+  return Reject(option.name, nullptr, problem);
+}
+
+bool ParseValue(const NumberOption &option, const char *text,
+                Options *options) {
+  long long value = 0;
+  const Whole whole = ParseWhole(text, &value);
+  if (whole == Whole::kFits && value >= option.minimum) {
+    options->*option.field = value * option.scale;
+    return true;
+  }
+  char problem[64];
+  if (whole == Whole::kTooLarge) {
+    std::snprintf(problem, sizeof problem, "is more than the limit of %lld %s",
+                  kLargestWhole, option.unit);
+  } else if (option.minimum > 0) {
+    std::snprintf(problem, sizeof problem,
+                  "is not a whole number of %s from %lld", option.unit,
+                  option.minimum);
+  } else {
+    std::snprintf(problem, sizeof problem, "is not a whole number of %s",
+                  option.unit);
+  }
+  return Reject(option.name, text, problem);
 }
 
 bool ParseArguments(int argc, char **argv, Options *options) {
-  int i = 1;
-  if (i < argc) {
-    const char *mode = argv[i];
-    if (std::strcmp(mode, "--next") == 0) {
-      options->mode = Mode::kNext;
-    } else if (std::strcmp(mode, "--watch") == 0) {
-      options->mode = Mode::kWatch;
-    } else if (std::strcmp(mode, "--help") == 0 ||
-               std::strcmp(mode, "--version") == 0) {
-      options->mode = mode[2] == 'h' ? Mode::kHelp : Mode::kVersion;
-      return argc == 2 || Reject(mode, argv[2], "is not expected after it");
-    } else {
-      return Reject("argument", mode, "is not a mode (see the usage)");
-    }
-    ++i;
+  if (argc < 2) return true;
+  const char *mode = argv[1];
+  if (IsHelp(mode) || std::strcmp(mode, "--version") == 0) {
+    options->mode = IsHelp(mode) ? Mode::kHelp : Mode::kVersion;
+    return argc == 2 || Reject(mode, argv[2], "is not expected after it");
   }
-  const char *limitName = options->mode == Mode::kNext ? "--timeout" : "--for";
-  for (; i < argc; i += 2) {
+  if (std::strcmp(mode, "--next") == 0) {
+    options->mode = Mode::kNext;
+  } else if (std::strcmp(mode, "--watch") == 0) {
+    options->mode = Mode::kWatch;
+  } else if (const NumberOption *option = FindNumberOption(mode)) {
+    return RejectModeless(*option);
+  } else {
+    return Reject("argument", mode, "is not a mode (see the usage)");
+  }
+  const bool next = options->mode == Mode::kNext;
+  bool given[std::size(kNumberOptions)] = {};
+  for (int i = 2; i < argc; i += 2) {
     const char *name = argv[i];
-    const bool interval = std::strcmp(name, "--interval") == 0;
-    if (!interval && std::strcmp(name, limitName) != 0) {
-      return Reject(argv[1], name, "is not an option of this mode");
+    const NumberOption *option = FindNumberOption(name);
+    if (option == nullptr || !(next ? option->ofNext : option->ofWatch)) {
+      return Reject(mode, name, "is not an option of this mode");
     }
+    bool &seen = given[option - kNumberOptions];
+    if (seen) return Reject(name, nullptr, "is given more than once");
+    seen = true;
     if (i + 1 >= argc) return Reject(name, nullptr, "needs a value");
-    long long value = 0;
-    if (interval) {
-      if (!ParseWhole(argv[i + 1], 1, &value)) {
-        return Reject(name, argv[i + 1],
-                      "is not a whole number of milliseconds from 1");
-      }
-      options->intervalMs = static_cast<DWORD>(value);
-    } else {
-      if (!ParseWhole(argv[i + 1], 0, &value)) {
-        return Reject(name, argv[i + 1], "is not a whole number of seconds");
-      }
-      options->limitMs = value * 1000;
-    }
+    if (!ParseValue(*option, argv[i + 1], options)) return false;
   }
   return true;
 }
@@ -95,7 +161,7 @@ bool ParseArguments(int argc, char **argv, Options *options) {
 // Waits one interval, or less when the --timeout or --for limit ends sooner;
 // false once the limit has run out.
 bool WaitInTime(const Options &options, ULONGLONG start) {
-  DWORD wait = options.intervalMs;
+  auto wait = static_cast<DWORD>(options.intervalMs);
   if (options.limitMs >= 0) {
     const ULONGLONG elapsed = GetTickCount64() - start;
     const auto limit = static_cast<ULONGLONG>(options.limitMs);
@@ -128,8 +194,9 @@ int Next(const Options &options) {
       return 0;
     }
   }
-  std::fprintf(stderr, "no new QX medium within %lld seconds\n",
-               options.limitMs / 1000);
+  const long long seconds = options.limitMs / 1000;
+  std::fprintf(stderr, "no new QX medium within %lld second%s\n", seconds,
+               seconds == 1 ? "" : "s");
   return 1;
 }
 
@@ -192,6 +259,10 @@ int Version() {
 }  // namespace
 
 int main(int argc, char **argv) {
+  // No "There is no disk in the drive" box: without this, a look at an empty
+  // removable drive (a card reader's slot) can block the poll until someone
+  // clicks. The library leaves the process's error mode to its host.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   Options options;
   if (!ParseArguments(argc, argv, &options)) return 2;
   switch (options.mode) {
@@ -202,7 +273,7 @@ int main(int argc, char **argv) {
     case Mode::kWatch:
       return Watch(options);
     case Mode::kHelp:
-      std::fputs(kUsage, stdout);
+      std::printf(kUsage, kDefaultIntervalMs, kLargestWhole);
       return 0;
     case Mode::kVersion:
       return Version();
