@@ -19,8 +19,9 @@
 #define VORNQX_VERSION_STRING                                      \
   VORNQX_VERSION_TEXT_(VORNQX_VERSION_MAJOR, VORNQX_VERSION_MINOR, \
                        VORNQX_VERSION_PATCH)
+/* The numbers joined by bare dots, then quoted. */
 #define VORNQX_VERSION_TEXT_(major, minor, patch) \
-  VORNQX_QUOTE_(major.minor.patch)
+  VORNQX_QUOTE_(major.minor.patch) /* NOLINT(bugprone-macro-parentheses) */
 #define VORNQX_QUOTE_(text) #text
 
 /* Calling convention of every export: __stdcall, as the Windows API itself.
