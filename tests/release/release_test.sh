@@ -87,9 +87,7 @@ sums_list=$(cut -c67- "$work/first/SHA256SUMS")
   fail "SHA256SUMS should list the zip, then every file in the zip"
 
 unpacked=$work/first/$name
-readme=$top/package/README.md
-[[ -f $readme ]] || readme=$top/README.md  # until the users' README exists
-for document in "README.md $readme" "LICENSE $top/LICENSE" "CHANGELOG.md $top/CHANGELOG.md"; do
+for document in "README.md $top/package/README.md" "LICENSE $top/LICENSE" "CHANGELOG.md $top/CHANGELOG.md"; do
   read -r file source <<<"$document"
   if cmp "$unpacked/$file" "$source"; then
     echo "ok: the zip's $file is $source"
