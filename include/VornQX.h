@@ -9,6 +9,21 @@
 
 #include <stdint.h>
 
+/* The version of this header and of the DLL built with it, written here
+ * only: the DLL's version record, the CMake package and the release read it
+ * from these lines. */
+#define VORNQX_VERSION_MAJOR 1
+#define VORNQX_VERSION_MINOR 0
+#define VORNQX_VERSION_PATCH 0
+/* "1.0.0", one string literal, as resource compilers take it too. */
+#define VORNQX_VERSION_STRING                                      \
+  VORNQX_VERSION_TEXT_(VORNQX_VERSION_MAJOR, VORNQX_VERSION_MINOR, \
+                       VORNQX_VERSION_PATCH)
+/* The numbers joined by bare dots, then quoted. */
+#define VORNQX_VERSION_TEXT_(major, minor, patch) \
+  VORNQX_QUOTE_(major.minor.patch) /* NOLINT(bugprone-macro-parentheses) */
+#define VORNQX_QUOTE_(text) #text
+
 /* Calling convention of every export: __stdcall, as the Windows API itself.
  * On x64 the compiler treats it as the one convention there is; empty off
  * Windows. */

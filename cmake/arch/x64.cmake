@@ -9,6 +9,8 @@ set(VORNQX_CODE_OPTIONS "")
 set(VORNQX_DLL_LINK_OPTIONS "")
 set(VORNQX_DLLTOOL_MACHINE i386:x86-64)
 set(VORNQX_MSVC_TARGET x86_64-pc-windows-msvc)
+# MSVC's architecture id, Windows' processor name and the GNU one.
+set(VORNQX_PACKAGE_PROCESSORS x64 amd64 x86_64)
 # A WoW64 prefix, which also runs 32-bit programs.
 set(VORNQX_WINE_PREFIX win64)
 set(VORNQX_GOARCH amd64)

@@ -17,6 +17,12 @@ set(VORNQX_CODE_OPTIONS -mpreferred-stack-boundary=2 -fno-asynchronous-unwind-ta
 set(VORNQX_DLL_LINK_OPTIONS -Wl,--no-seh)
 set(VORNQX_DLLTOOL_MACHINE i386)
 set(VORNQX_MSVC_TARGET i686-pc-windows-msvc)
+# The names, in lower case, that a project's CMake may give the arch's
+# processor, by which the CMake package tells arches of one bitness apart
+# (cmake/VornQXConfigVersion.cmake.in). None here: the one 32-bit arch is
+# told by its bitness, and the CMake of a 32-bit build on 64-bit Windows may
+# name the host's processor.
+set(VORNQX_PACKAGE_PROCESSORS "")
 set(VORNQX_WINE_PREFIX win32)
 # The arch as Go and Free Pascal name it, for the user's host snippets.
 set(VORNQX_GOARCH 386)

@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
 # Runs scripts/release twice and requires the same bytes; checks the zip's
-# file list, its times and SHA256SUMS; requires the DLLs of the presets'
-# builds; then, for each arch, builds from the unpacked zip a MinGW consumer
-# through find_package and the MSVC-ABI host through VornQX.lib, and runs
-# them and qxlist under Wine.
-# usage: release_test.sh WORK-DIR X86-BUILD X64-BUILD WIN32-PREFIX WIN64-PREFIX
-# X86-BUILD and X64-BUILD are the windows-x86 and windows-x64 preset builds.
+# file list, its times, its documents and SHA256SUMS; requires the DLLs of
+# the presets' builds. Then, for each arch: builds the consumer project
+# through find_package from a copy of the arch folder alone and from the
+# release's top folder, and runs both and qxlist under Wine; builds the
+# MSVC-ABI host against VornQX.lib and against an import library made from
+# lib/VornQX.def; and requires the package of every other arch, and a top
+# folder without this arch, to refuse a project of this arch.
+# usage: release_test.sh WORK-DIR
+# The preset builds and their Wine base prefixes: tests/release/run.sh.
 set -euo pipefail
-work=$1 x86_build=$2 x64_build=$3 win32=$4 win64=$5
+if (($# != 1)); then
+  echo "usage: release_test.sh WORK-DIR" >&2
+  exit 2
+fi
+work=$1
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 windows=$top/tests/windows
 drives=$windows/drives/two.drives
 expected=$("$top/scripts/drives-expectation" "$drives")
+# shellcheck source=tests/release/preset_builds.sh
+source "$here/preset_builds.sh"
 # shellcheck source=SCRIPTDIR/../windows/expect.sh
 source "$here/../windows/expect.sh"
 
-version=$(sed -n 's/^project(VornQX VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
+version=$("$top/scripts/version")
 name=VornQX-$version-windows
 rm -rf "$work"
 mkdir -p "$work"
@@ -35,10 +44,14 @@ done
 zip=$work/first/$name.zip
 
 expected_list=$(
-  for file in README.md LICENSE include/VornQX.h; do echo "$name/$file"; done
-  for arch in x86 x64; do
-    for file in bin/VornQX.dll bin/qxlist.exe lib/VornQX.lib lib/libVornQX.dll.a \
-      lib/cmake/VornQX/VornQXConfig.cmake lib/cmake/VornQX/VornQXConfigVersion.cmake \
+  for file in README.md LICENSE CHANGELOG.md lib/cmake/VornQX/VornQXConfig.cmake \
+    lib/cmake/VornQX/VornQXConfigVersion.cmake lib/cmake/VornQX/VornQXArchPackage.cmake; do
+    echo "$name/$file"
+  done
+  for arch in "${arches[@]}"; do
+    for file in bin/VornQX.dll bin/qxlist.exe include/VornQX.h lib/VornQX.lib \
+      lib/libVornQX.dll.a lib/VornQX.def lib/cmake/VornQX/VornQXConfig.cmake \
+      lib/cmake/VornQX/VornQXConfigVersion.cmake lib/cmake/VornQX/VornQXBasicConfigVersion.cmake \
       lib/cmake/VornQX/VornQXTargets.cmake lib/cmake/VornQX/VornQXTargets-release.cmake; do
       echo "$name/$arch/$file"
     done
@@ -74,56 +87,118 @@ sums_list=$(cut -c67- "$work/first/SHA256SUMS")
   fail "SHA256SUMS should list the zip, then every file in the zip"
 
 unpacked=$work/first/$name
-for arch in x86 x64; do
-  build=$x86_build
-  [[ $arch == x64 ]] && build=$x64_build
+for document in "README.md $top/package/README.md" "LICENSE $top/LICENSE" "CHANGELOG.md $top/CHANGELOG.md"; do
+  read -r file source <<<"$document"
+  if cmp "$unpacked/$file" "$source"; then
+    echo "ok: the zip's $file is $source"
+  else
+    fail "the zip's $file differs from $source"
+  fi
+done
+
+toolchain() { sed -n 's/^CMAKE_TOOLCHAIN_FILE:FILEPATH=//p' "$1/CMakeCache.txt"; }
+machine() { llvm-readobj --file-headers "$1" | sed -n 's/^ *Machine: \(IMAGE_FILE_MACHINE_[A-Z0-9]*\).*/\1/p' | sort -u; }
+for arch in "${arches[@]}"; do
+  build=$(preset_build "$arch")
   if cmp "$unpacked/$arch/bin/VornQX.dll" "$build/bin/VornQX.dll"; then
     echo "ok: the $arch DLL is the one the windows-$arch preset builds"
   else
     fail "the $arch DLL differs from $build/bin/VornQX.dll"
   fi
+  pe_machine=$(arch_fact "$arch" VORNQX_PE_MACHINE)
+  for file in bin/VornQX.dll bin/qxlist.exe; do
+    [[ $(machine "$unpacked/$arch/$file") == "${pe_machine%% *}" ]] || fail "$arch/$file is not ${pe_machine%% *}"
+  done
 done
 
-machine() { llvm-readobj --file-headers "$1" | sed -n 's/^ *Machine: \(IMAGE_FILE_MACHINE_[A-Z0-9]*\).*/\1/p' | sort -u; }
-for file in bin/VornQX.dll bin/qxlist.exe; do
-  [[ $(machine "$unpacked/x86/$file") == IMAGE_FILE_MACHINE_I386 ]] || fail "x86/$file is not x86"
-  [[ $(machine "$unpacked/x64/$file") == IMAGE_FILE_MACHINE_AMD64 ]] || fail "x64/$file is not x86-64"
+# refused WHAT TOOLCHAIN PREFIX: the consumer project, built with TOOLCHAIN,
+# must not take the package at PREFIX, and CMake must say that it considered
+# it and why (the bitness or the arch, after the version).
+refused() {
+  local what=$1 toolchain=$2 prefix=$3 log
+  log=$work/refused-$(tr ' /' '--' <<<"$what").log
+  if cmake -S "$windows/consumer" -B "${log%.log}" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_PREFIX_PATH="$prefix" >"$log" 2>&1; then
+    fail "$what: the project takes the package"
+  elif grep -qF 'considered but not accepted' "$log" &&
+    grep -qF "$prefix/lib/cmake/VornQX/VornQXConfig.cmake, version: $version (" "$log"; then
+    echo "ok: $what: refused ($(grep -F ', version: ' "$log" | sed 's/^ *//'))"
+  else
+    fail "$what: not refused as a package of another arch:"
+    cat "$log"
+  fi
+}
+for project in "${arches[@]}"; do
+  toolchain=$(toolchain "$(preset_build "$project")")
+  for folder in "${arches[@]}"; do
+    [[ $folder == "$project" ]] ||
+      refused "$project project with the $folder folder" "$toolchain" "$unpacked/$folder"
+  done
+  lacking=$work/lacking-$project/$name
+  mkdir -p "$(dirname "$lacking")"
+  cp -r "$unpacked" "$lacking"
+  rm -r "${lacking:?}/$project"
+  refused "$project project with a top folder that lacks $project/" "$toolchain" "$lacking"
 done
 
-toolchain() { sed -n 's/^CMAKE_TOOLCHAIN_FILE:FILEPATH=//p' "$1/CMakeCache.txt"; }
-x86_toolchain=$(toolchain "$x86_build")
-x64_toolchain=$(toolchain "$x64_build")
+# consumer DIR TOOLCHAIN PREFIX: builds the consumer project in DIR through
+# find_package with CMAKE_PREFIX_PATH=PREFIX, which must be the package's.
+consumer() {
+  local dir=$1 toolchain=$2 prefix=$3 found
+  if ! { cmake -S "$windows/consumer" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_EXE_LINKER_FLAGS=-static &&
+    cmake --build "$dir"; } >"$dir.log" 2>&1; then
+    cat "$dir.log"
+    return 1
+  fi
+  found=$(sed -n 's/^VornQX_DIR:PATH=//p' "$dir/CMakeCache.txt")
+  [[ $found == "$prefix/lib/cmake/VornQX" ]] || { echo "found the package in $found"; return 1; }
+}
 
-# A 64-bit project must not take the 32-bit package for its own.
-if cmake -S "$windows/consumer" -B "$work/mismatch" -DCMAKE_TOOLCHAIN_FILE="$x64_toolchain" \
-  -DCMAKE_PREFIX_PATH="$unpacked/x86" >"$work/mismatch.log" 2>&1; then
-  fail "an x64 project found the package in x86/"
-else
-  echo "ok: an x64 project does not take the package in x86/"
-fi
-
-for arch in x86 x64; do
-  toolchain=$x86_toolchain base=$win32
-  [[ $arch == x64 ]] && toolchain=$x64_toolchain base=$win64
-  echo "== $arch: building the consumer with find_package(VornQX), prefix $unpacked/$arch"
-  cmake -S "$windows/consumer" -B "$work/consumer-$arch" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_PREFIX_PATH="$unpacked/$arch" -DCMAKE_EXE_LINKER_FLAGS=-static >/dev/null
-  cmake --build "$work/consumer-$arch" >/dev/null
-  mkdir -p "$work/bin-$arch"
-  cp "$work/consumer-$arch/consumer.exe" "$unpacked/$arch/bin/"*.* "$work/bin-$arch/"
+for arch in "${arches[@]}"; do
+  toolchain=$(toolchain "$(preset_build "$arch")") base=$(base_prefix "$arch")
+  bin=$work/bin-$arch
+  mkdir -p "$bin"
+  cp "$unpacked/$arch/bin/"*.* "$bin/"
+  # The arch folder copied alone, as into a project's third_party/.
+  alone=$work/alone-$arch/third_party/vornqx-$arch
+  mkdir -p "$(dirname "$alone")"
+  cp -r "$unpacked/$arch" "$alone"
+  for from in "alone $alone" "top $unpacked"; do
+    read -r kind prefix <<<"$from"
+    echo "== $arch: building the consumer with find_package(VornQX), prefix $prefix"
+    if consumer "$work/consumer-$kind-$arch" "$toolchain" "$prefix"; then
+      cp "$work/consumer-$kind-$arch/consumer.exe" "$bin/consumer-$kind.exe"
+    else
+      fail "the $arch consumer with the prefix $prefix"
+    fi
+  done
   status=0
   # shellcheck disable=SC2016  # wine-drives sets VORNQX_EXPECTED for the command
-  out=$("$top/scripts/wine-drives" "$base" "$work/run-$arch" "$drives" "$work/bin-$arch" \
-    sh -c 'wine consumer.exe "$VORNQX_EXPECTED" >&2 && wine qxlist.exe' | tr -d '\r:\n') ||
+  out=$("$top/scripts/wine-drives" "$base" "$work/run-$arch" "$drives" "$bin" \
+    sh -c 'wine consumer-alone.exe "$VORNQX_EXPECTED" >&2 &&
+      wine consumer-top.exe "$VORNQX_EXPECTED" >&2 && wine qxlist.exe' | tr -d '\r:\n') ||
     status=$?
   if ((status == 0)) && [[ $out == "$expected" ]]; then
-    echo "ok: the $arch consumer and qxlist see $expected"
+    echo "ok: the $arch consumers of both prefixes and qxlist see $expected"
   else
-    fail "the $arch consumer or qxlist (status $status, qxlist printed '$out')"
+    fail "the $arch consumers or qxlist (status $status, qxlist printed '$out')"
   fi
-  "$windows/msvc_host/host_test.sh" "$arch" "$unpacked/include" "$unpacked/$arch/lib" \
+
+  "$windows/msvc_host/host_test.sh" "$arch" "$unpacked/$arch/include" "$unpacked/$arch/lib" \
     "$unpacked/$arch/bin" "$base" "$work/msvc-$arch" "$drives" ||
     fail "the $arch MSVC-ABI host"
+  # An import library of one's own from lib/VornQX.def, as `lib /def:` makes
+  # it; decorated names lose their decoration in the DLL (-k).
+  def_lib=$work/def-lib-$arch
+  mkdir -p "$def_lib"
+  kill_at=()
+  [[ $(arch_fact "$arch" VORNQX_DECORATED_EXPORTS) == ON ]] && kill_at=(-k)
+  llvm-dlltool -m "$(arch_fact "$arch" VORNQX_DLLTOOL_MACHINE)" "${kill_at[@]}" \
+    -d "$unpacked/$arch/lib/VornQX.def" -D VornQX.dll -l "$def_lib/VornQX.lib"
+  "$windows/msvc_host/host_test.sh" "$arch" "$unpacked/$arch/include" "$def_lib" \
+    "$unpacked/$arch/bin" "$base" "$work/msvc-def-$arch" "$drives" ||
+    fail "the $arch MSVC-ABI host against an import library from lib/VornQX.def"
 done
 
 rm -rf "$work/second"

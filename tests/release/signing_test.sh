@@ -2,35 +2,115 @@
 # Signs a release with a throw-away self-signed certificate, twice, and
 # requires the same bytes; verifies every signature against that
 # certificate (and not against another); requires the signing time to be
-# SOURCE_DATE_EPOCH; runs the signed qxlist and DLL of each arch under Wine;
-# and requires remove-signature to give back every unsigned program.
-# usage: signing_test.sh UNSIGNED-RELEASE-DIR WORK-DIR WIN32-PREFIX WIN64-PREFIX
-# UNSIGNED-RELEASE-DIR is an unpacked unsigned release of this commit.
+# SOURCE_DATE_EPOCH, or the certificate's start when SOURCE_DATE_EPOCH lies
+# before it; runs the signed qxlist and DLL of each arch under Wine; and
+# requires remove-signature to give back every unsigned program. First, a
+# table of signing setups that cannot work: each must stop scripts/release
+# with exit 2 and one line that names the problem, before it writes
+# anything.
+# usage: signing_test.sh UNSIGNED-RELEASE-DIR WORK-DIR
+# UNSIGNED-RELEASE-DIR is an unpacked unsigned release of this commit; the
+# Wine base prefixes are the preset builds' (tests/release/run.sh).
 set -euo pipefail
-unsigned=$1 work=$2 win32=$3 win64=$4
+if (($# != 2)); then
+  echo "usage: signing_test.sh UNSIGNED-RELEASE-DIR WORK-DIR" >&2
+  exit 2
+fi
+unsigned=$1 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 drives=$top/tests/windows/drives/two.drives
 expected=$("$top/scripts/drives-expectation" "$drives")
 name=$(basename "$unsigned")
+# shellcheck source=tests/release/preset_builds.sh
+source "$here/preset_builds.sh"
 # shellcheck source=SCRIPTDIR/../windows/expect.sh
 source "$here/../windows/expect.sh"
 
 rm -rf "$work"
 mkdir -p "$work/cert"
-echo "making a throw-away code-signing certificate in $work/cert"
+certs=$(realpath "$work/cert")
+echo "making throw-away code-signing certificates in $certs"
 for who in signer stranger; do
   openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=VornQX test $who" \
-    -addext extendedKeyUsage=codeSigning -keyout "$work/cert/$who.key" \
-    -out "$work/cert/$who.pem" 2>/dev/null
+    -addext extendedKeyUsage=codeSigning -keyout "$certs/$who.key" \
+    -out "$certs/$who.pem" 2>/dev/null
+done
+openssl pkey -in "$certs/signer.key" -aes256 -passout pass:secret -out "$certs/locked.key"
+
+# Every command on PATH but osslsigncode.
+no_osslsigncode=$work/path-without-osslsigncode
+mkdir -p "$no_osslsigncode"
+IFS=: read -ra path_dirs <<<"$PATH"
+for dir in "${path_dirs[@]}"; do
+  for command in "$dir"/*; do
+    tool=${command##*/}
+    if [[ -x $command && $tool != osslsigncode && ! -e $no_osslsigncode/$tool ]]; then
+      ln -s "$command" "$no_osslsigncode/$tool"
+    fi
+  done
 done
 
-export VORNQX_SIGN_CERT=$work/cert/signer.pem VORNQX_SIGN_KEY=$work/cert/signer.key
+# What scripts/release builds in; a refused setup must leave it as it is.
+build_state() { find "$top/build/release" -printf '%p %T@\n' 2>/dev/null | sort; }
+before=$(build_state)
+refused_out=$work/refused-out
+while IFS='|' read -r what cert key path line; do
+  status=0
+  env VORNQX_SIGN_CERT="$cert" VORNQX_SIGN_KEY="$key" PATH="$path" \
+    "$top/scripts/release" "$refused_out" >"$work/refused.stdout" 2>"$work/refused.stderr" ||
+    status=$?
+  said=$(cat "$work/refused.stdout" "$work/refused.stderr")
+  if ((status != 2)) || [[ $said != "$line" ]]; then
+    fail "$(printf '%s: should exit 2 with one line\n  expected: %s\n  actual (exit %s): %s' \
+      "$what" "$line" "$status" "$said")"
+  elif [[ -e $refused_out || $(build_state) != "$before" ]]; then
+    fail "$what: scripts/release wrote before it refused"
+  else
+    echo "ok: $what: exit 2, '$line', nothing written"
+  fi
+done <<CASES
+a key of another certificate|$certs/signer.pem|$certs/stranger.key|$PATH|release: VORNQX_SIGN_KEY ($certs/stranger.key) is not the key of VORNQX_SIGN_CERT ($certs/signer.pem)
+an unreadable certificate|$certs/missing.pem|$certs/signer.key|$PATH|release: cannot read VORNQX_SIGN_CERT: $certs/missing.pem
+an unreadable key|$certs/signer.pem|$certs/missing.key|$PATH|release: cannot read VORNQX_SIGN_KEY: $certs/missing.key
+a key for the certificate|$certs/signer.key|$certs/signer.key|$PATH|release: VORNQX_SIGN_CERT ($certs/signer.key) holds no PEM certificate
+the certificate for the key|$certs/signer.pem|$certs/signer.pem|$PATH|release: VORNQX_SIGN_KEY ($certs/signer.pem) holds no PEM private key without a passphrase
+a key locked by a passphrase|$certs/signer.pem|$certs/locked.key|$PATH|release: VORNQX_SIGN_KEY ($certs/locked.key) holds no PEM private key without a passphrase
+no osslsigncode on PATH|$certs/signer.pem|$certs/signer.key|$no_osslsigncode|release: osslsigncode is not on PATH; scripts/install-deps release installs it
+a certificate without a key|$certs/signer.pem||$PATH|release: set both VORNQX_SIGN_CERT and VORNQX_SIGN_KEY, or neither
+CASES
+
+export VORNQX_SIGN_CERT=$certs/signer.pem VORNQX_SIGN_KEY=$certs/signer.key
+unset VORNQX_SIGN_TIMESTAMP  # a timestamp server's answer differs every time
+programs=$(for arch in "${arches[@]}"; do printf '%s\n' "$arch/bin/VornQX.dll" "$arch/bin/qxlist.exe"; done |
+  LC_ALL=C sort)
+
+# verify DIR SIGNING-TIME: every program in DIR carries a signature of the
+# signer, made at SIGNING-TIME (osslsigncode's format), and differs from the
+# unsigned one.
+verify() {
+  local signed=$1 time=$2 file
+  for file in $programs; do
+    if ! osslsigncode verify -CAfile "$VORNQX_SIGN_CERT" -in "$signed/$file" >"$work/verify.log" 2>&1; then
+      fail "$file: the signature does not verify"
+      cat "$work/verify.log"
+    elif ! grep -qF "Signing time: $time" "$work/verify.log"; then
+      fail "$file: the signing time is not $time: $(grep 'Signing time' "$work/verify.log")"
+    elif osslsigncode verify -CAfile "$certs/stranger.pem" -in "$signed/$file" >/dev/null 2>&1; then
+      fail "$file: the signature verifies against a certificate that did not sign it"
+    else
+      echo "ok: $file is signed by the test signer at $time"
+    fi
+    if cmp -s "$signed/$file" "$unsigned/$file"; then
+      fail "$file is the unsigned file"
+    fi
+  done
+}
+osslsigncode_time() { TZ=UTC date -d "@$1" '+%b %e %H:%M:%S %Y GMT'; }
+
 # A signing time inside the fresh certificate's validity, fixed for both runs.
 SOURCE_DATE_EPOCH=$(($(date +%s) + 60))
 export SOURCE_DATE_EPOCH
-signing_time=$(TZ=UTC date -d "@$SOURCE_DATE_EPOCH" '+%b %e %H:%M:%S %Y GMT')
-unset VORNQX_SIGN_TIMESTAMP  # a timestamp server's answer differs every time
 for run in first second; do
   echo "== signed scripts/release $work/$run"
   "$top/scripts/release" "$work/$run"
@@ -44,24 +124,11 @@ fi
   fail "SHA256SUMS does not hold for the signed release"
 signed=$work/first/$name
 
-programs=$(cd "$signed" && find . -type f \( -name '*.dll' -o -name '*.exe' \) | cut -c3- | LC_ALL=C sort)
-[[ $programs == $'x64/bin/VornQX.dll\nx64/bin/qxlist.exe\nx86/bin/VornQX.dll\nx86/bin/qxlist.exe' ]] ||
-  fail "unexpected programs in the release: $programs"
-for file in $programs; do
-  if ! osslsigncode verify -CAfile "$VORNQX_SIGN_CERT" -in "$signed/$file" >"$work/verify.log" 2>&1; then
-    fail "$file: the signature does not verify"
-    cat "$work/verify.log"
-  elif ! grep -qF "Signing time: $signing_time" "$work/verify.log"; then
-    fail "$file: the signing time is not SOURCE_DATE_EPOCH: $(grep 'Signing time' "$work/verify.log")"
-  elif osslsigncode verify -CAfile "$work/cert/stranger.pem" -in "$signed/$file" >/dev/null 2>&1; then
-    fail "$file: the signature verifies against a certificate that did not sign it"
-  else
-    echo "ok: $file is signed by the test signer at SOURCE_DATE_EPOCH"
-  fi
-  cmp -s "$signed/$file" "$unsigned/$file" && fail "$file is the unsigned file"
-done
+actual_programs=$(cd "$signed" && find . -type f \( -name '*.dll' -o -name '*.exe' \) | cut -c3- | LC_ALL=C sort)
+[[ $actual_programs == "$programs" ]] || fail "unexpected programs in the release: $actual_programs"
+verify "$signed" "$(osslsigncode_time "$SOURCE_DATE_EPOCH")"
 
-for arch in x86 x64; do
+for arch in "${arches[@]}"; do
   for program in $arch/bin/VornQX.dll $arch/bin/qxlist.exe; do
     removed=$work/unsigned-again.${program##*.}
     osslsigncode remove-signature -in "$signed/$program" -out "$removed" >/dev/null
@@ -73,11 +140,9 @@ for arch in x86 x64; do
     rm -f "$removed"
   done
 
-  base=$win32
-  [[ $arch == x64 ]] && base=$win64
   status=0
-  out=$("$top/scripts/wine-drives" "$base" "$work/run-$arch" "$drives" "$signed/$arch/bin" \
-    wine qxlist.exe | tr -d '\r:\n') || status=$?
+  out=$("$top/scripts/wine-drives" "$(base_prefix "$arch")" "$work/run-$arch" "$drives" \
+    "$signed/$arch/bin" wine qxlist.exe | tr -d '\r:\n') || status=$?
   if ((status == 0)) && [[ $out == "$expected" ]]; then
     echo "ok: the signed $arch qxlist and DLL load and list $expected under Wine"
   else
@@ -85,5 +150,13 @@ for arch in x86 x64; do
   fi
 done
 
-rm -rf "$work/second"
+# A commit older than the certificate: a signature dated SOURCE_DATE_EPOCH
+# would come before the certificate's start, and not verify.
+start=$(date -d "$(openssl x509 -noout -startdate -in "$VORNQX_SIGN_CERT" | cut -d= -f2)" +%s)
+echo "== signed scripts/release $work/late, SOURCE_DATE_EPOCH an hour before the certificate's start"
+SOURCE_DATE_EPOCH=$((start - 3600)) "$top/scripts/release" "$work/late"
+(cd "$work/late" && unzip -q "$name.zip")
+verify "$work/late/$name" "$(osslsigncode_time "$start")"
+
+rm -rf "$work/second" "$work/late"
 finish && echo "== signing test passed"

@@ -10,13 +10,14 @@
 #               not compile in MSVC mode)
 #   listqx.go   Go, GOOS=windows, no cgo
 #   listqx.pas  Free Pascal, with the Windows units of fpc_windows.sh
-# usage: snippets_test.sh UNPACKED-RELEASE-DIR WIN32-PREFIX WIN64-PREFIX WORK-DIR
+# usage: snippets_test.sh UNPACKED-RELEASE-DIR WORK-DIR
+# The Wine base prefixes are the preset builds' (tests/release/run.sh).
 set -euo pipefail
-if (($# != 4)); then
-  echo "usage: snippets_test.sh UNPACKED-RELEASE-DIR WIN32-PREFIX WIN64-PREFIX WORK-DIR" >&2
+if (($# != 2)); then
+  echo "usage: snippets_test.sh UNPACKED-RELEASE-DIR WORK-DIR" >&2
   exit 2
 fi
-release=$(realpath "$1") win32=$(realpath "$2") win64=$(realpath "$3") work=$(realpath -m "$4")
+release=$(realpath "$1") work=$(realpath -m "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 readme=$top/package/README.md
@@ -24,8 +25,8 @@ drives=$top/tests/windows/drives/two.drives
 expected=$("$top/scripts/drives-expectation" "$drives")
 # shellcheck source=SCRIPTDIR/../windows/expect.sh
 source "$top/tests/windows/expect.sh"
-# shellcheck source=scripts/arches
-source "$top/scripts/arches"
+# shellcheck source=tests/release/preset_builds.sh
+source "$here/preset_builds.sh"
 snippets="list.c listqx.go listqx.pas load.c"
 
 rm -rf "$work"
@@ -61,8 +62,7 @@ done
 "$here/fpc_windows.sh" "$work/fpc"
 
 for arch in x86 x64; do
-  base=$win32
-  [[ $(arch_fact "$arch" VORNQX_WINE_PREFIX) == win64 ]] && base=$win64
+  base=$(base_prefix "$arch")
   goarch=$(arch_fact "$arch" VORNQX_GOARCH)
   fpc_os=$(arch_fact "$arch" VORNQX_FPC_TARGET) fpc_cpu=$(arch_fact "$arch" VORNQX_FPC_CPU)
   mingw=$(arch_fact "$arch" VORNQX_MINGW_TARGET)-gcc-posix

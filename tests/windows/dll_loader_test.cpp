@@ -13,7 +13,7 @@
 
 namespace {
 
-// What the test runs against: the list of its drives and the version built.
+// What the test runs against: the list of its drives.
 std::string Env(const char *name) {
   const char *value = std::getenv(name);
   return value != nullptr ? value : "<" + std::string(name) + " unset>";
@@ -85,7 +85,7 @@ TEST_F(Loaded, CarriesALanguageNeutralUnicodeVersionRecord) {
        {"FileDescription", "InternalName", "OriginalFilename", "ProductName"}) {
     EXPECT_EQ(VersionString(info.data(), field), "VornQX.dll") << field;
   }
-  EXPECT_EQ(VersionString(info.data(), "FileVersion"), Env("VORNQX_VERSION"));
+  EXPECT_EQ(VersionString(info.data(), "FileVersion"), VORNQX_VERSION_STRING);
 
   VS_FIXEDFILEINFO *fixed = nullptr;
   ASSERT_TRUE(VerQueryValueA(info.data(), "\\",
@@ -94,7 +94,7 @@ TEST_F(Loaded, CarriesALanguageNeutralUnicodeVersionRecord) {
       std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
       std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
       std::to_string(HIWORD(fixed->dwFileVersionLS));
-  EXPECT_EQ(version, Env("VORNQX_VERSION"));
+  EXPECT_EQ(version, VORNQX_VERSION_STRING);
   EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
 }
 

@@ -78,8 +78,8 @@ grep -qE '^[0-9]{2}:[0-9]{2}:[0-9]{2} F: removed$' <<<"$out" ||
   fail "--watch lines start with the local time: $out"
 
 run --version
-expect "--version prints the library's version" "0:VornQX.dll $VORNQX_VERSION" \
-  "$rc:$out"
+expect "--version prints the library's version" \
+  "0:VornQX.dll $("$(dirname "$0")/../../scripts/version")" "$rc:$out"
 
 run --help
 grep -q '^usage: qxlist' <<<"$out" || fail "--help prints the usage: $out"
