@@ -37,7 +37,7 @@ zip=$work/first/$name.zip
 expected_list=$(
   for file in README.md LICENSE include/VornQX.h; do echo "$name/$file"; done
   for arch in x86 x64; do
-    for file in bin/VornQX.dll bin/qxlist.exe lib/VornQX.lib lib/libVornQX.dll.a \
+    for file in bin/VornQX.dll bin/VornQX.pdb bin/qxlist.exe lib/VornQX.lib lib/libVornQX.dll.a \
       lib/cmake/VornQX/VornQXConfig.cmake lib/cmake/VornQX/VornQXConfigVersion.cmake \
       lib/cmake/VornQX/VornQXTargets.cmake lib/cmake/VornQX/VornQXTargets-release.cmake; do
       echo "$name/$arch/$file"
@@ -77,11 +77,13 @@ unpacked=$work/first/$name
 for arch in x86 x64; do
   build=$x86_build
   [[ $arch == x64 ]] && build=$x64_build
-  if cmp "$unpacked/$arch/bin/VornQX.dll" "$build/bin/VornQX.dll"; then
-    echo "ok: the $arch DLL is the one the windows-$arch preset builds"
-  else
-    fail "the $arch DLL differs from $build/bin/VornQX.dll"
-  fi
+  for file in VornQX.dll VornQX.pdb; do
+    if cmp "$unpacked/$arch/bin/$file" "$build/bin/$file"; then
+      echo "ok: the $arch $file is the one the windows-$arch preset builds"
+    else
+      fail "the $arch $file differs from $build/bin/$file"
+    fi
+  done
 done
 
 machine() { llvm-readobj --file-headers "$1" | sed -n 's/^ *Machine: \(IMAGE_FILE_MACHINE_[A-Z0-9]*\).*/\1/p' | sort -u; }
