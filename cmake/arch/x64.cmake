@@ -22,6 +22,10 @@ set(VORNQX_STACK_LIMIT 768)
 set(VORNQX_PE_MACHINE "IMAGE_FILE_MACHINE_AMD64 (0x8664) 0x20B")
 set(VORNQX_PE_FLAGS "DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT")
 set(VORNQX_PE_ENTRY "movl $0x1, %eax; retq")
+# clang reaches all the DLL uses RIP-relative, so lld writes no base
+# relocation table: nothing in the image needs fixing up when the loader
+# moves it (which DYNAMIC_BASE, without IMAGE_FILE_RELOCS_STRIPPED, allows).
+set(VORNQX_PE_RELOCATIONS none)
 
 if(NOT VORNQX_ARCH_FACTS_ONLY)
   include(${CMAKE_CURRENT_LIST_DIR}/../mingw-toolchain.cmake)

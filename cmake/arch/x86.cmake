@@ -9,11 +9,12 @@ set(VORNQX_MINGW_TARGET i686-w64-mingw32)
 # spells them so, and the link and the import libraries strip them.
 set(VORNQX_DECORATED_EXPORTS ON)
 set(VORNQX_DLL_ENTRY _DllMain@12)
-# 32-bit Windows guarantees a 4-byte aligned stack only; the default of 16
-# pads every frame for nothing, and the scan's frame is the library's whole
-# stack cost. Nothing unwinds through the library, so it carries no DWARF
-# unwind tables either, and installs no SEH handler.
-set(VORNQX_CODE_OPTIONS -mpreferred-stack-boundary=2 -fno-asynchronous-unwind-tables)
+# 32-bit Windows guarantees a 4-byte aligned stack only, and clang, which
+# compiles the DLL's code (cmake/ClangDll.cmake), keeps to that for this
+# target: no frame is padded to 16 bytes, and the scan's frame is the
+# library's whole stack cost. It writes no unwind tables for it either.
+# Nothing unwinds through the library, so it installs no SEH handler.
+set(VORNQX_CODE_OPTIONS "")
 set(VORNQX_DLL_LINK_OPTIONS -Wl,--no-seh)
 set(VORNQX_DLLTOOL_MACHINE i386)
 set(VORNQX_MSVC_TARGET i686-pc-windows-msvc)
@@ -31,11 +32,13 @@ set(VORNQX_FPC_CPU i386)
 # Bytes an exported call may take of the stack (tests/windows/check_stack.sh).
 set(VORNQX_STACK_LIMIT 640)
 # What tests/windows/check_pe.sh requires of the DLL: the machine and the
-# optional header's magic, the DLL characteristics, and the entry point's
-# code (TRUE, popping DllMain's three arguments).
+# optional header's magic, the DLL characteristics, the entry point's code
+# (TRUE, popping DllMain's three arguments), and whether the image carries
+# base relocations (32-bit code holds absolute addresses).
 set(VORNQX_PE_MACHINE "IMAGE_FILE_MACHINE_I386 (0x14C) 0x10B")
 set(VORNQX_PE_FLAGS "DYNAMIC_BASE NO_SEH NX_COMPAT")
 set(VORNQX_PE_ENTRY "movl $0x1, %eax; retl $0xc")
+set(VORNQX_PE_RELOCATIONS present)
 
 if(NOT VORNQX_ARCH_FACTS_ONLY)
   include(${CMAKE_CURRENT_LIST_DIR}/../mingw-toolchain.cmake)

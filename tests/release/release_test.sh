@@ -49,7 +49,7 @@ expected_list=$(
     echo "$name/$file"
   done
   for arch in "${arches[@]}"; do
-    for file in bin/VornQX.dll bin/qxlist.exe include/VornQX.h lib/VornQX.lib \
+    for file in bin/VornQX.dll bin/VornQX.pdb bin/qxlist.exe include/VornQX.h lib/VornQX.lib \
       lib/libVornQX.dll.a lib/VornQX.def lib/cmake/VornQX/VornQXConfig.cmake \
       lib/cmake/VornQX/VornQXConfigVersion.cmake lib/cmake/VornQX/VornQXBasicConfigVersion.cmake \
       lib/cmake/VornQX/VornQXTargets.cmake lib/cmake/VornQX/VornQXTargets-release.cmake; do
@@ -100,11 +100,13 @@ toolchain() { sed -n 's/^CMAKE_TOOLCHAIN_FILE:FILEPATH=//p' "$1/CMakeCache.txt";
 machine() { llvm-readobj --file-headers "$1" | sed -n 's/^ *Machine: \(IMAGE_FILE_MACHINE_[A-Z0-9]*\).*/\1/p' | sort -u; }
 for arch in "${arches[@]}"; do
   build=$(preset_build "$arch")
-  if cmp "$unpacked/$arch/bin/VornQX.dll" "$build/bin/VornQX.dll"; then
-    echo "ok: the $arch DLL is the one the windows-$arch preset builds"
-  else
-    fail "the $arch DLL differs from $build/bin/VornQX.dll"
-  fi
+  for file in VornQX.dll VornQX.pdb; do
+    if cmp "$unpacked/$arch/bin/$file" "$build/bin/$file"; then
+      echo "ok: the $arch $file is the one the windows-$arch preset builds"
+    else
+      fail "the $arch $file differs from $build/bin/$file"
+    fi
+  done
   pe_machine=$(arch_fact "$arch" VORNQX_PE_MACHINE)
   for file in bin/VornQX.dll bin/qxlist.exe; do
     [[ $(machine "$unpacked/$arch/$file") == "${pe_machine%% *}" ]] || fail "$arch/$file is not ${pe_machine%% *}"

@@ -2,13 +2,15 @@
 # Checks the built DLL's file: machine, exports, imports, what it carries
 # besides its code, and hardening.
 # usage: check_pe.sh VornQX.dll LLVM-READOBJ LLVM-OBJDUMP MACHINE FLAGS ENTRY
-# MACHINE, FLAGS and ENTRY are the arch's VORNQX_PE_* facts (cmake/arch/).
+#          RELOCATIONS
+# MACHINE, FLAGS, ENTRY and RELOCATIONS are the arch's VORNQX_PE_* facts
+# (cmake/arch/).
 set -euo pipefail
-if (($# != 6)); then
-  echo "usage: check_pe.sh VornQX.dll LLVM-READOBJ LLVM-OBJDUMP MACHINE FLAGS ENTRY" >&2
+if (($# != 7)); then
+  echo "usage: check_pe.sh VornQX.dll LLVM-READOBJ LLVM-OBJDUMP MACHINE FLAGS ENTRY RELOCATIONS" >&2
   exit 2
 fi
-dll=$1 readobj=$2 objdump=$3 machine=$4 flags=$5 entry=$6
+dll=$1 readobj=$2 objdump=$3 machine=$4 flags=$5 entry=$6 relocations=$7
 # shellcheck source=SCRIPTDIR/expect.sh
 source "$(dirname "$0")/expect.sh"
 
@@ -55,7 +57,10 @@ expect "no runtime, constructor, TLS or global data sections (of: $sections)" ""
 expect "hardening flags $flags" "$flags" "$(grep -oE 'IMAGE_DLL_CHARACTERISTICS_(DYNAMIC_BASE|HIGH_ENTROPY_VA|NO_SEH|NX_COMPAT)' <<<"$headers" |
   sed 's/IMAGE_DLL_CHARACTERISTICS_//' | words)"
 size=$(field BaseRelocationTableSize)
-expect "base relocations for ASLR" "present" "$([[ $size != 0x0 ]] && echo present)"
+expect "base relocations for ASLR: $relocations" "$relocations" \
+  "$([[ $size != 0x0 ]] && echo present || echo none)"
+expect "relocations not stripped, so the loader may move it" "" \
+  "$(grep -o 'IMAGE_FILE_RELOCS_STRIPPED' <<<"$headers" || true)"
 
 # Each section's flags are one number: MEM_EXECUTE 0x20000000, MEM_WRITE
 # 0x80000000.

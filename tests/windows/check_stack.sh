@@ -7,7 +7,10 @@
 # usage: check_stack.sh BUILD-DIR EXPORT-LIST LIMIT-BYTES
 set -euo pipefail
 build=$1 exports=$(sed -n 's/^ *\([A-Za-z_][A-Za-z0-9_]*\)\(@[0-9]*\)\? *@[0-9].*/\1/p' "$2") limit=$3
-records=$(find "$build/detect" "$build/library" -name '*.su' -print0 | xargs -0 cat)
+# clang names each function by its symbol, and an x86 __stdcall one with a
+# leading \1 byte, as the name to take literally: _FindNewQX@4.
+records=$(find "$build/detect" "$build/library" -name '*.su' -print0 | xargs -0 cat |
+  tr -d '\001')
 
 if grep -v -P '\tstatic$' <<<"$records"; then
   echo "FAIL: frames above are not of static size"
@@ -26,7 +29,7 @@ list=$(frame 'BuildLetterList')
 below=$((scan + callee > list ? scan + callee : list))
 failures=0
 for export in $exports; do
-  own=$(frame "[ :]$export\\(")
+  own=$(frame ":_?$export(@[0-9]+)?$(printf '\t')")
   total=$((own + below))
   echo "$export: $own + scan $scan + callee $callee = $total bytes (limit $limit)"
   ((own > 0 && total <= limit)) || failures=$((failures + 1))

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Checks the DLL's PDB: it lies beside the DLL, the DLL's debug directory
+# names it bare and carries its GUID and age, and it places the DLL's own
+# functions at the DLL's addresses and at lines of their sources.
+# usage: check_pdb.sh VornQX.dll LLVM-READOBJ LLVM-PDBUTIL
+set -euo pipefail
+if (($# != 3)); then
+  echo "usage: check_pdb.sh VornQX.dll LLVM-READOBJ LLVM-PDBUTIL" >&2
+  exit 2
+fi
+dll=$1 readobj=$2 pdbutil=$3 pdb=${1%.dll}.pdb
+# shellcheck source=SCRIPTDIR/expect.sh
+source "$(dirname "$0")/expect.sh"
+
+# Each function, where it is exported, and its source file.
+functions=(
+  "GetQXList GetQXList library/qx_exports.cpp"
+  "FindNewQX FindNewQX library/qx_exports.cpp"
+  "DllMain - library/dll_main.cpp"
+  "vornqx::ScanMarkedDrives - detect/drive_scan.cpp"
+  "vornqx::BuildLetterList - detect/letter_list.cpp"
+)
+
+if [[ ! -s $pdb ]]; then
+  fail "no $(basename "$pdb") beside $dll"
+  finish
+fi
+echo "ok: $(basename "$pdb") lies beside the DLL"
+
+field() {  # field NAME TEXT: the value of the first "NAME: value" in TEXT
+  sed -n "s/^ *$1: *//p" <<<"$2" | head -n 1
+}
+
+# LLVM 14 prints the GUID as its 16 bytes, later ones as {D1-D2-D3-D4}, the
+# form llvm-pdbutil prints; the first three fields are little-endian.
+guid() {
+  local b
+  if [[ $1 == \(* ]]; then
+    read -r -a b <<<"${1//[()]/}"
+    printf '{%s-%s-%s-%s-%s}\n' "${b[3]}${b[2]}${b[1]}${b[0]}" "${b[5]}${b[4]}" \
+      "${b[7]}${b[6]}" "${b[8]}${b[9]}" "$(printf '%s' "${b[@]:10}")"
+  else
+    echo "$1"
+  fi
+}
+
+debug=$("$readobj" --coff-debug-directory "$dll")
+expect "one debug directory entry, a CodeView one" "1 CodeView (0x2)" \
+  "$(grep -c 'Type:' <<<"$debug") $(field Type "$debug")"
+expect "the CodeView record is RSDS (PDB 7.0)" "0x53445352" "$(field PDBSignature "$debug")"
+expect "the DLL names the bare PDB, no path" "$(basename "$pdb")" "$(field PDBFileName "$debug")"
+summary=$("$pdbutil" dump --summary "$pdb")
+expect "the PDB's GUID and age are the DLL's" \
+  "$(guid "$(field PDBGUID "$debug")") $(field PDBAge "$debug")" \
+  "$(field GUID "$summary") $(field Age "$summary")"
+
+# A procedure's place in the PDB: "SECTION OFFSET", in decimal.
+symbols=$("$pdbutil" dump --symbols "$pdb")
+place() {
+  sed -n "/ S_GPROC32 .* \`$1\`\$/{n;s/.* addr = \([0-9]*\):\([0-9]*\),.*/\1 \2/p;}" \
+    <<<"$symbols" | head -n 1
+}
+# Where the line table starts a run of lines: "FILE SECTION:OFFSET" lines.
+line_runs=$("$pdbutil" dump --l "$pdb" | while read -r first _; do
+  case $first in
+    *:\\*) file=$first ;;
+    [0-9][0-9][0-9][0-9]:*-*) echo "$file ${first%-*}" ;;
+  esac
+done)
+# Section start addresses, in the DLL's order.
+mapfile -t sections < <("$readobj" --sections "$dll" | sed -n 's/^ *VirtualAddress: //p')
+exports=$("$readobj" --coff-exports "$dll")
+
+for entry in "${functions[@]}"; do
+  read -r name export source <<<"$entry"
+  read -r section offset <<<"$(place "$name")"
+  if [[ -z ${section:-} ]]; then
+    fail "the PDB has no procedure $name"
+    continue
+  fi
+  section=$((10#$section)) offset=$((10#$offset))
+  rva=$(printf '0x%X' $((sections[section - 1] + offset)))
+  echo "ok: the PDB has the procedure $name, at $rva"
+  if [[ $export != - ]]; then
+    expect "$name is where the DLL exports it" \
+      "$(sed -n "/Name: $export\$/{n;s/^ *RVA: //p;}" <<<"$exports" | tr a-f A-F | sed 's/^0X/0x/')" \
+      "$rva"
+  fi
+  run=$(printf '%04d:%08X' "$section" "$offset")
+  expect "$name starts a run of lines of $source" "yes" \
+    "$(grep -qF -e "\\${source//\//\\} $run" <<<"$line_runs" && echo yes)"
+done
+
+finish
