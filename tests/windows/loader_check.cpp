@@ -167,6 +167,7 @@ DWORD WINAPI CallFromThread(LPVOID dll) {
 // every reason; after a warm-up the process must not grow.
 void ThousandCyclesWithThreadsKeepMemoryFlat() {
   constexpr int kCycles = 1000, kWarmUp = 100;
+  constexpr SIZE_T kGrowthLimit = SIZE_T{256} * 1024;
   SIZE_T warm = 0;
   for (int cycle = 0; cycle < kCycles; ++cycle) {
     HMODULE dll = LoadLibraryA("VornQX.dll");
@@ -188,7 +189,7 @@ void ThousandCyclesWithThreadsKeepMemoryFlat() {
   }
   const SIZE_T end = PrivateBytes();
   Check(warm > 0, "private memory measured");
-  Check(end <= warm + (256 * 1024), "memory stays flat, KiB grown",
+  Check(end <= warm + kGrowthLimit, "memory stays flat, KiB grown",
         static_cast<long>((end - warm) / 1024));
 }
 
