@@ -13,6 +13,9 @@ set(VORNQX_DLL_LINK_OPTIONS "")
 set(VORNQX_DLLTOOL_MACHINE arm64)
 set(VORNQX_MSVC_TARGET aarch64-pc-windows-msvc)
 set(VORNQX_WINE_PREFIX win64)
+set(VORNQX_GOARCH arm64)
+set(VORNQX_FPC_TARGET win64)
+set(VORNQX_FPC_CPU aarch64)
 # Its programs run in Debian 12's arm64 Wine, in an emulated arm64 root
 # (scripts/arm64-root) at this path below the project's folder; the other
 # arches use the host's Wine.
