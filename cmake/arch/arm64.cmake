@@ -23,8 +23,8 @@ set(VORNQX_WINE_ROOT build/arm64-root)
 # Only msvcrt as the programs' C runtime (clang-mingw-toolchain.cmake): no
 # C++ library to link, so no GoogleTest either.
 set(VORNQX_CXX_RUNTIME OFF)
-# ARM64 frames keep 16-byte alignment and save register pairs; the scan's
-# frame dominates.
+# ARM64 frames keep 16-byte alignment and save register pairs: FindNewQX
+# takes 672 bytes with clang 19, 624 of them the scan's frame.
 set(VORNQX_STACK_LIMIT 768)
 set(VORNQX_PE_MACHINE "IMAGE_FILE_MACHINE_ARM64 (0xAA64) 0x20B")
 set(VORNQX_PE_FLAGS "DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT")
