@@ -73,17 +73,32 @@ set(CMAKE_RC_FLAGS_INIT "--target=${VORNQX_MINGW_TARGET} -I${mingw_headers}")
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 get_property(in_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)
 if(NOT in_try_compile)
-  set(runtime ${CMAKE_BINARY_DIR}/clang-mingw)
-  file(MAKE_DIRECTORY ${runtime})
+  # Each source is copied first, so that a change to one configures the
+  # tree anew, into a folder named by their hash, so that it gives every
+  # link line another folder and everything links anew.
   file(GLOB import_lists ${CMAKE_CURRENT_LIST_DIR}/clang-mingw/*.def)
+  set(digest "")
+  foreach(source IN LISTS import_lists ITEMS
+      ${CMAKE_CURRENT_LIST_DIR}/clang-mingw/crt.c)
+    file(SHA256 ${source} one)
+    string(APPEND digest ${one})
+  endforeach()
+  string(SHA256 digest "${digest}")
+  string(SUBSTRING ${digest} 0 12 digest)
+  set(runtime ${CMAKE_BINARY_DIR}/clang-mingw/${digest})
+  file(MAKE_DIRECTORY ${runtime})
   foreach(list IN LISTS import_lists)
     get_filename_component(dll ${list} NAME_WE)
-    execute_process(COMMAND ${dlltool} -m ${VORNQX_DLLTOOL_MACHINE} -d ${list}
+    configure_file(${list} ${runtime}/${dll}.def COPYONLY)
+    execute_process(COMMAND ${dlltool} -m ${VORNQX_DLLTOOL_MACHINE}
+      -d ${runtime}/${dll}.def
       -l ${runtime}/lib${dll}.a COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/clang-mingw/crt.c ${runtime}/crt.c
+    COPYONLY)
   execute_process(COMMAND ${clang} --target=${VORNQX_MINGW_TARGET}
     -isystem ${mingw_headers} -D__USE_MINGW_ANSI_STDIO=0 -O2 -Wall -Wextra -Werror
-    -c ${CMAKE_CURRENT_LIST_DIR}/clang-mingw/crt.c -o ${runtime}/crt.o
+    -c ${runtime}/crt.c -o ${runtime}/crt.o
     COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND ${llvm_ar} rcsD ${runtime}/libvornqx_crt.a ${runtime}/crt.o
     COMMAND_ERROR_IS_FATAL ANY)
