@@ -106,8 +106,16 @@ if(NOT in_try_compile)
   # also take the start-up and msvcrt; a DLL that calls neither takes
   # nothing of them, as archive members come in only when needed. Given as
   # the standard libraries, which a project's own linker flags leave be.
-  string(JOIN " " link --ld-path=${lld} -nostdlib -L${runtime} -lvornqx_crt
-    -lmsvcrt -lkernel32)
+  # lld writes its command line and the libraries it read into the PDB, so
+  # they are found by paths relative to the folder each link runs in (a
+  # folder of the build tree, up to three below its top), which hold no
+  # path of the build or checkout.
+  set(link --ld-path=${lld} -nostdlib)
+  foreach(up "" ../ ../../ ../../../)
+    list(APPEND link -L${up}clang-mingw/${digest})
+  endforeach()
+  list(APPEND link -lvornqx_crt -lmsvcrt -lkernel32)
+  list(JOIN link " " link)
   set(CMAKE_C_STANDARD_LIBRARIES ${link})
   set(CMAKE_CXX_STANDARD_LIBRARIES ${link})
 endif()

@@ -25,7 +25,7 @@ void Check(bool ok, const char *what, long detail = 0) {
   }
 }
 
-// What the test runs against: the list of its drives and the version built.
+// The list of the test's drives.
 const char *Env(const char *name) {
   const char *value = std::getenv(name);
   return value != nullptr ? value : "<unset>";
@@ -95,7 +95,7 @@ void CarriesALanguageNeutralUnicodeVersionRecord(HMODULE dll) {
       ++g_failures;
     }
   }
-  const char *version = Env("VORNQX_VERSION");
+  const char *version = VORNQX_VERSION_STRING;
   if (std::strcmp(VersionString(info, "FileVersion"), version) != 0) {
     std::printf("FAIL FileVersion %s, expected %s\n",
                 VersionString(info, "FileVersion"), version);
