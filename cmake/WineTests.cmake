@@ -32,7 +32,7 @@ set_tests_properties(wine.base_prefix PROPERTIES FIXTURES_SETUP wine
 function(add_wine_test name drives)
   add_test(NAME ${name}
     COMMAND ${WINE_RUNNER} ${PROJECT_SOURCE_DIR}/scripts/wine-drives
-      ${WINE_BASE_PREFIX} ${PROJECT_BINARY_DIR}/wine/${name} ${drives} ${PROJECT_BINARY_DIR}/bin
-      ${ARGN})
+      ${WINE_BASE_PREFIX} ${PROJECT_BINARY_DIR}/wine/${name} ${drives}
+      ${PROJECT_BINARY_DIR}/bin ${ARGN})
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
 endfunction()
