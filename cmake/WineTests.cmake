@@ -8,17 +8,31 @@ include_guard(GLOBAL)
 
 set(WINE_BASE_PREFIX ${PROJECT_BINARY_DIR}/wine/base)
 
+# An arch whose Wine lives in an emulated root (VORNQX_WINE_ROOT, below the
+# project's folder) has it made first, once (scripts/arm64-root), and runs
+# every command that uses Wine under WINE_RUNNER: the Wine scripts then run
+# inside the root (scripts/wine-env). Elsewhere WINE_RUNNER is empty.
+set(WINE_RUNNER "")
+if(VORNQX_WINE_ROOT)
+  set(wine_root ${PROJECT_SOURCE_DIR}/${VORNQX_WINE_ROOT})
+  add_test(NAME wine.root
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/arm64-root ${wine_root})
+  set_tests_properties(wine.root PROPERTIES FIXTURES_SETUP wine_root)
+  set(WINE_RUNNER ${CMAKE_COMMAND} -E env VORNQX_WINE_ROOT=${wine_root})
+endif()
+
 add_test(NAME wine.base_prefix
-  COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-prefix ${WINE_BASE_PREFIX}
-    ${VORNQX_WINE_PREFIX})
-set_tests_properties(wine.base_prefix PROPERTIES FIXTURES_SETUP wine)
+  COMMAND ${WINE_RUNNER} ${PROJECT_SOURCE_DIR}/scripts/wine-prefix
+    ${WINE_BASE_PREFIX} ${VORNQX_WINE_PREFIX})
+set_tests_properties(wine.base_prefix PROPERTIES FIXTURES_SETUP wine
+  FIXTURES_REQUIRED wine_root)
 
 # add_wine_test(NAME DRIVES-FILE COMMAND...): runs COMMAND beside the built
 # programs and DLL of bin/, in the drives that DRIVES-FILE lays out.
 function(add_wine_test name drives)
   add_test(NAME ${name}
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-drives ${WINE_BASE_PREFIX}
-      ${PROJECT_BINARY_DIR}/wine/${name} ${drives} ${PROJECT_BINARY_DIR}/bin
-      ${ARGN})
+    COMMAND ${WINE_RUNNER} ${PROJECT_SOURCE_DIR}/scripts/wine-drives
+      ${WINE_BASE_PREFIX} ${PROJECT_BINARY_DIR}/wine/${name} ${drives}
+      ${PROJECT_BINARY_DIR}/bin ${ARGN})
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
 endfunction()

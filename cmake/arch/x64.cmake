@@ -16,6 +16,8 @@ set(VORNQX_WINE_PREFIX win64)
 set(VORNQX_GOARCH amd64)
 set(VORNQX_FPC_TARGET win64)
 set(VORNQX_FPC_CPU x86_64)
+set(VORNQX_WINE_ROOT "")
+set(VORNQX_CXX_RUNTIME ON)
 # x64 frames hold more: saved registers of 8 bytes, the 32 bytes of home
 # space that every call reserves for its callee, and 16-byte alignment.
 set(VORNQX_STACK_LIMIT 768)

@@ -29,6 +29,12 @@ set(VORNQX_WINE_PREFIX win32)
 set(VORNQX_GOARCH 386)
 set(VORNQX_FPC_TARGET win32)
 set(VORNQX_FPC_CPU i386)
+# The host's Wine runs the programs; an arch whose Wine lives in an
+# emulated root names the root (arm64.cmake).
+set(VORNQX_WINE_ROOT "")
+# Programs link libstdc++ statically, so tests may use GoogleTest and the
+# whole C++ library (arm64's programs have msvcrt alone).
+set(VORNQX_CXX_RUNTIME ON)
 # Bytes an exported call may take of the stack (tests/windows/check_stack.sh).
 set(VORNQX_STACK_LIMIT 640)
 # What tests/windows/check_pe.sh requires of the DLL: the machine and the

@@ -34,4 +34,8 @@ expect "GetQXList calls the drive services only" \
   "GetDriveTypeA GetLogicalDrives PathFileExistsA " "$functions"
 expect "one present-drive query" 1 "$(grep -c '^GetLogicalDrives$' <<<"$output")"
 
+# The session's services started under +relay too; arm64 Wine's never end
+# then (under emulation they spin), so end them rather than wait, if any
+# are left.
+wineserver -k 2>/dev/null || true
 finish

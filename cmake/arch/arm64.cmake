@@ -1,0 +1,39 @@
+# 64-bit ARM Windows (Windows 11 on ARM): native ARM64 processes, such as
+# AnyCPU .NET, ARM64 Python or an ARM64 C program, which load neither the
+# x86 nor the x64 DLL. One entry of the table of architectures (see
+# x86.cmake). Built with clang and lld in MinGW mode, as Debian has no
+# aarch64 MinGW GCC (clang-mingw-toolchain.cmake).
+set(VORNQX_ARCH arm64)
+set(VORNQX_SYSTEM_PROCESSOR ARM64)
+set(VORNQX_MINGW_TARGET aarch64-w64-mingw32)
+set(VORNQX_DECORATED_EXPORTS OFF)  # one calling convention, plain names
+set(VORNQX_DLL_ENTRY DllMain)
+set(VORNQX_CODE_OPTIONS "")
+set(VORNQX_DLL_LINK_OPTIONS "")
+set(VORNQX_DLLTOOL_MACHINE arm64)
+set(VORNQX_MSVC_TARGET aarch64-pc-windows-msvc)
+set(VORNQX_WINE_PREFIX win64)
+set(VORNQX_GOARCH arm64)
+set(VORNQX_FPC_TARGET win64)
+set(VORNQX_FPC_CPU aarch64)
+# Its programs run in Debian 12's arm64 Wine, in an emulated arm64 root
+# (scripts/arm64-root) at this path below the project's folder; the other
+# arches use the host's Wine.
+set(VORNQX_WINE_ROOT build/arm64-root)
+# Only msvcrt as the programs' C runtime (clang-mingw-toolchain.cmake): no
+# C++ library to link, so no GoogleTest either.
+set(VORNQX_CXX_RUNTIME OFF)
+# ARM64 frames keep 16-byte alignment and save register pairs: FindNewQX
+# takes 672 bytes with clang 19, 624 of them the scan's frame.
+set(VORNQX_STACK_LIMIT 768)
+set(VORNQX_PE_MACHINE "IMAGE_FILE_MACHINE_ARM64 (0xAA64) 0x20B")
+set(VORNQX_PE_FLAGS "DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT")
+set(VORNQX_PE_ENTRY "mov w0, #0x1; ret")
+# ARM64 code reaches all it uses PC-relative, so lld writes no base
+# relocation table: nothing in the image needs fixing up when the loader
+# moves it (which DYNAMIC_BASE, without IMAGE_FILE_RELOCS_STRIPPED, allows).
+set(VORNQX_PE_RELOCATIONS none)
+
+if(NOT VORNQX_ARCH_FACTS_ONLY)
+  include(${CMAKE_CURRENT_LIST_DIR}/../clang-mingw-toolchain.cmake)
+endif()

@@ -1,0 +1,214 @@
+// The DLL as the Windows loader and a host see it, for arches whose
+// programs have no C++ library to run GoogleTest on (cmake/arch/): the
+// checks of dll_loader_test.cpp, one after the other. Exports by name and
+// by ordinal, the version record, and repeated loading and unloading, with
+// and without threads. Prints each failed check; exits 1 if any.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "VornQX.h"
+#include "dll_exports.h"
+#include "vornqx_version.h"
+
+namespace {
+
+int g_failures = 0;
+
+void Check(bool ok, const char *what, long detail = 0) {
+  if (!ok) {
+    std::printf("FAIL %s (%ld)\n", what, detail);
+    ++g_failures;
+  }
+}
+
+// The list of the test's drives.
+const char *Env(const char *name) {
+  const char *value = std::getenv(name);
+  return value != nullptr ? value : "<unset>";
+}
+
+void ExportsExactlyTheTwoFunctionsByNameAndOrdinal(HMODULE dll) {
+  FARPROC find = GetProcAddress(dll, "FindNewQX");
+  FARPROC list = GetProcAddress(dll, "GetQXList");
+  Check(find != nullptr && list != nullptr, "both exports by name");
+  Check(GetProcAddress(dll, MAKEINTRESOURCEA(1)) == find, "FindNewQX is 1");
+  Check(GetProcAddress(dll, MAKEINTRESOURCEA(2)) == list, "GetQXList is 2");
+  for (const char *absent :
+       {"GetQXList@4", "_GetQXList@4", "FindNewQX@4", "_FindNewQX@4", "DllMain",
+        "ScanMarkedDrives", "BuildLetterList"}) {
+    if (GetProcAddress(dll, absent) != nullptr) {
+      std::printf("FAIL %s is exported\n", absent);
+      ++g_failures;
+    }
+  }
+  Check(GetProcAddress(dll, MAKEINTRESOURCEA(3)) == nullptr, "no ordinal 3");
+}
+
+void NullArgumentsReturnAtOnce(HMODULE dll) {
+  Resolve<ListFn>(dll, "GetQXList")(nullptr);
+  Check(Resolve<FindFn>(dll, "FindNewQX")(nullptr) == 0, "FindNewQX(null)");
+}
+
+// The record's string `field`, or "<missing>".
+const char *VersionString(const void *info, const char *field) {
+  char key[128];
+  std::sprintf(key, "\\StringFileInfo\\%s\\%s", VORNQX_VERSION_BLOCK, field);
+  void *value = nullptr;
+  UINT size = 0;
+  if (!VerQueryValueA(info, key, &value, &size) || size == 0) {
+    return "<missing>";
+  }
+  return static_cast<const char *>(value);
+}
+
+void CarriesALanguageNeutralUnicodeVersionRecord(HMODULE dll) {
+  static char info[4096];
+  char path[MAX_PATH];
+  DWORD ignored = 0;
+  Check(GetModuleFileNameA(dll, path, sizeof path) != 0, "module path");
+  const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+  if (size == 0 || size > sizeof info ||
+      !GetFileVersionInfoA(path, 0, size, info)) {
+    Check(false, "a version record to read", static_cast<long>(size));
+    return;
+  }
+
+  WORD *translation = nullptr;
+  UINT length = 0;
+  Check(VerQueryValueA(info, "\\VarFileInfo\\Translation",
+                       reinterpret_cast<void **>(&translation), &length) &&
+            length == 4,
+        "one translation", static_cast<long>(length));
+  if (length == 4) {
+    Check(translation[0] == 0x0000, "language neutral", translation[0]);
+    Check(translation[1] == 1200, "Unicode", translation[1]);
+  }
+
+  for (const char *field :
+       {"FileDescription", "InternalName", "OriginalFilename", "ProductName"}) {
+    if (std::strcmp(VersionString(info, field), "VornQX.dll") != 0) {
+      std::printf("FAIL %s: %s\n", field, VersionString(info, field));
+      ++g_failures;
+    }
+  }
+  const char *version = VORNQX_VERSION_STRING;
+  if (std::strcmp(VersionString(info, "FileVersion"), version) != 0) {
+    std::printf("FAIL FileVersion %s, expected %s\n",
+                VersionString(info, "FileVersion"), version);
+    ++g_failures;
+  }
+
+  VS_FIXEDFILEINFO *fixed = nullptr;
+  if (!VerQueryValueA(info, "\\", reinterpret_cast<void **>(&fixed), &length)) {
+    Check(false, "the fixed file information");
+    return;
+  }
+  char numbers[32];
+  std::sprintf(numbers, "%u.%u.%u", HIWORD(fixed->dwFileVersionMS),
+               LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS));
+  if (std::strcmp(numbers, version) != 0) {
+    std::printf("FAIL fixed version %s, expected %s\n", numbers, version);
+    ++g_failures;
+  }
+  Check(fixed->dwFileType == VFT_DLL, "a DLL's record",
+        static_cast<long>(fixed->dwFileType));
+}
+
+// Loading and unloading, with and without calls between, changes nothing:
+// every load sees the same drives and the module really goes away.
+void LoadAndUnloadLeaveNoTrace() {
+  char first[VORNQX_LIST_SIZE] = "<no call>";
+  for (int cycle = 0; cycle < 200; ++cycle) {
+    HMODULE dll = LoadLibraryA("VornQX.dll");
+    if (dll == nullptr) {
+      Check(false, "LoadLibrary in cycle", cycle);
+      return;
+    }
+    if (cycle % 2 == 0) {
+      char list[VORNQX_LIST_SIZE];
+      Resolve<ListFn>(dll, "GetQXList")(list);
+      if (cycle == 0) std::memcpy(first, list, sizeof first);
+      Check(std::strcmp(first, list) == 0, "the same list in cycle", cycle);
+    }
+    Check(FreeLibrary(dll) != FALSE, "FreeLibrary in cycle", cycle);
+    Check(GetModuleHandleA("VornQX.dll") == nullptr, "unloaded in cycle",
+          cycle);
+  }
+  Check(std::strcmp(first, Env("VORNQX_EXPECTED")) == 0, "the expected list");
+}
+
+// Committed private memory of this process, walked region by region: Wine
+// leaves GetProcessMemoryInfo's PrivateUsage at 0.
+SIZE_T PrivateBytes() {
+  SIZE_T total = 0;
+  MEMORY_BASIC_INFORMATION region;
+  for (const char *address = nullptr;
+       VirtualQuery(address, &region, sizeof region) == sizeof region;
+       address =
+           static_cast<const char *>(region.BaseAddress) + region.RegionSize) {
+    if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) {
+      total += region.RegionSize;
+    }
+  }
+  return total;
+}
+
+DWORD WINAPI CallFromThread(LPVOID dll) {
+  char list[VORNQX_LIST_SIZE];
+  Resolve<ListFn>(static_cast<HMODULE>(dll), "GetQXList")(list);
+  return std::strcmp(list, Env("VORNQX_EXPECTED")) == 0 ? 0 : 1;
+}
+
+// A thread starts and ends while the DLL is loaded, so the load entry sees
+// every reason; after a warm-up the process must not grow.
+void ThousandCyclesWithThreadsKeepMemoryFlat() {
+  constexpr int kCycles = 1000, kWarmUp = 100;
+  constexpr SIZE_T kGrowthLimit = SIZE_T{256} * 1024;
+  SIZE_T warm = 0;
+  for (int cycle = 0; cycle < kCycles; ++cycle) {
+    HMODULE dll = LoadLibraryA("VornQX.dll");
+    HANDLE thread = dll != nullptr ? CreateThread(nullptr, 0, CallFromThread,
+                                                  dll, 0, nullptr)
+                                   : nullptr;
+    if (thread == nullptr) {
+      Check(false, "LoadLibrary and CreateThread in cycle", cycle);
+      return;
+    }
+    Check(WaitForSingleObject(thread, INFINITE) == WAIT_OBJECT_0,
+          "the thread ends in cycle", cycle);
+    DWORD status = 1;
+    GetExitCodeThread(thread, &status);
+    CloseHandle(thread);
+    Check(status == 0, "the thread's list in cycle", cycle);
+    Check(FreeLibrary(dll) != FALSE, "FreeLibrary in cycle", cycle);
+    if (cycle + 1 == kWarmUp) warm = PrivateBytes();
+  }
+  const SIZE_T end = PrivateBytes();
+  Check(warm > 0, "private memory measured");
+  Check(end <= warm + kGrowthLimit, "memory stays flat, KiB grown",
+        static_cast<long>((end - warm) / 1024));
+}
+
+}  // namespace
+
+int main() {
+  HMODULE dll = LoadLibraryA("VornQX.dll");
+  if (dll == nullptr) {
+    std::printf("FAIL LoadLibrary: %lu\n", GetLastError());
+    return 1;
+  }
+  ExportsExactlyTheTwoFunctionsByNameAndOrdinal(dll);
+  NullArgumentsReturnAtOnce(dll);
+  CarriesALanguageNeutralUnicodeVersionRecord(dll);
+  Check(FreeLibrary(dll) != FALSE, "FreeLibrary");
+  LoadAndUnloadLeaveNoTrace();
+  ThousandCyclesWithThreadsKeepMemoryFlat();
+
+  std::printf("%s: %d failed checks\n", g_failures == 0 ? "ok" : "FAILED",
+              g_failures);
+  return g_failures == 0 ? 0 : 1;
+}
