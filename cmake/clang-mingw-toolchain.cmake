@@ -67,6 +67,9 @@ set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${libcxx_headers} ${mingw_headers})
 set(CMAKE_C_FLAGS_INIT "-D__USE_MINGW_ANSI_STDIO=0")
 set(CMAKE_CXX_FLAGS_INIT "-D__USE_MINGW_ANSI_STDIO=0 -nostdinc++")
 set(CMAKE_RC_FLAGS_INIT "--target=${VORNQX_MINGW_TARGET} -I${mingw_headers}")
+# The PE checksum, which lld leaves at 0 unless told and signing tools
+# write: with it, removing a signature gives back the unsigned bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-Xlink=-release")
 
 # The import libraries and the start-up, made once per build tree (the
 # compiler checks only compile, so their trees need none).

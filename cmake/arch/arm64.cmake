@@ -13,6 +13,9 @@ set(VORNQX_DLL_LINK_OPTIONS "")
 set(VORNQX_DLLTOOL_MACHINE arm64)
 set(VORNQX_MSVC_TARGET aarch64-pc-windows-msvc)
 set(VORNQX_WINE_PREFIX win64)
+# What a consumer's CMake may call the processor (the package tells the
+# 64-bit arches apart by it).
+set(VORNQX_PACKAGE_PROCESSORS arm64 aarch64)
 set(VORNQX_GOARCH arm64)
 set(VORNQX_FPC_TARGET win64)
 set(VORNQX_FPC_CPU aarch64)

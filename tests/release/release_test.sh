@@ -158,6 +158,7 @@ consumer() {
 }
 
 for arch in "${arches[@]}"; do
+  use_wine_of "$arch"
   toolchain=$(toolchain "$(preset_build "$arch")") base=$(base_prefix "$arch")
   bin=$work/bin-$arch
   mkdir -p "$bin"

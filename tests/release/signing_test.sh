@@ -129,6 +129,7 @@ actual_programs=$(cd "$signed" && find . -type f \( -name '*.dll' -o -name '*.ex
 verify "$signed" "$(osslsigncode_time "$SOURCE_DATE_EPOCH")"
 
 for arch in "${arches[@]}"; do
+  use_wine_of "$arch"
   for program in $arch/bin/VornQX.dll $arch/bin/qxlist.exe; do
     removed=$work/unsigned-again.${program##*.}
     osslsigncode remove-signature -in "$signed/$program" -out "$removed" >/dev/null

@@ -61,7 +61,9 @@ done
 
 "$here/fpc_windows.sh" "$work/fpc"
 
+# The arches with a MinGW GCC here; arm64 has only clang's MinGW mode.
 for arch in x86 x64; do
+  use_wine_of "$arch"
   base=$(base_prefix "$arch")
   goarch=$(arch_fact "$arch" VORNQX_GOARCH)
   fpc_os=$(arch_fact "$arch" VORNQX_FPC_TARGET) fpc_cpu=$(arch_fact "$arch" VORNQX_FPC_CPU)
