@@ -19,6 +19,7 @@ later() {  # later SECONDS COMMAND...: runs COMMAND in the background
   (sleep "$delay" && "$@") &
 }
 
+(($# == 0)) || { echo "usage: qxlist_test.sh (run by scripts/wine-drives)" >&2; exit 2; }
 wineserver -p  # keep one Wine session, so that each run starts quickly
 
 run
