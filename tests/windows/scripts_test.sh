@@ -54,9 +54,11 @@ scripts/wine-drives fake-base run nothing bin|2|wine-drives: DRIVES-FILE 'nothin
 scripts/wine-drives fake-base run two.drives nothing|2|wine-drives: BIN-DIR 'nothing' is not a folder
 scripts/wine-drives fake-base run two.drives no-programs|2|wine-drives: BIN-DIR 'no-programs' holds no .exe or .dll
 scripts/wine-drives fake-base full two.drives bin true|2|wine-drives: full holds files that wine-drives did not make; not removing it (remove it yourself, or name a new or empty folder)
-tests/release/release_test.sh out|2|usage: release_test.sh WORK-DIR X86-BUILD X64-BUILD WIN32-PREFIX WIN64-PREFIX
-tests/release/run.sh fake-base|2|usage: tests/release/run.sh [WIN32-PREFIX WIN64-PREFIX]
-tests/release/signing_test.sh out|2|usage: signing_test.sh UNSIGNED-RELEASE-DIR WORK-DIR WIN32-PREFIX WIN64-PREFIX
+tests/release/fpc_windows.sh|2|usage: fpc_windows.sh DIR
+tests/release/release_test.sh out other|2|usage: release_test.sh WORK-DIR
+tests/release/run.sh extra|2|usage: tests/release/run.sh   (no arguments: it reads the preset builds)
+tests/release/signing_test.sh out|2|usage: signing_test.sh UNSIGNED-RELEASE-DIR WORK-DIR
+tests/release/snippets_test.sh out|2|usage: snippets_test.sh UNPACKED-RELEASE-DIR WORK-DIR
 tests/windows/check_pe.sh file|2|usage: check_pe.sh VornQX.dll LLVM-READOBJ LLVM-OBJDUMP MACHINE FLAGS ENTRY
 tests/windows/check_stack.sh|2|usage: check_stack.sh BUILD-DIR EXPORT-LIST LIMIT-BYTES
 tests/windows/check_stack.sh full file 640|2|check_stack.sh: BUILD-DIR 'full' is not a build tree of the DLL
