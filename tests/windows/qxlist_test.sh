@@ -2,8 +2,8 @@
 # qxlist's modes, output and exit codes, run by scripts/wine-drives with the
 # drives of qxlist.drives; media arrive and leave through MEDIA_DIR.
 set -euo pipefail
-# shellcheck source=SCRIPTDIR/expect.sh
-source "$(dirname "$0")/expect.sh"
+# shellcheck source=tests/common/expect.sh
+source "$(dirname "$0")/../common/expect.sh"
 
 # run ARGS...: sets out, err and rc from one qxlist run.
 run() {

@@ -36,6 +36,8 @@ scripts/bench 10 3 1|2|usage: scripts/bench [PAIRS [RUNS]]
 scripts/bench many|2|bench: 'many' is not a whole number from 1
 scripts/bench 10 0|2|bench: '0' is not a whole number from 1
 scripts/demo extra|2|usage: scripts/demo
+scripts/demo-steps 2 3|2|usage: demo-steps [PACE]
+scripts/demo-steps soon|2|demo-steps: PACE 'soon' is not a whole number of seconds from 1
 scripts/drives-expectation|2|usage: drives-expectation DRIVES-FILE
 scripts/drives-expectation nothing|2|drives-expectation: DRIVES-FILE 'nothing' is not a file
 scripts/drives-expectation two.drives two.drives|2|usage: drives-expectation DRIVES-FILE
@@ -66,6 +68,7 @@ tests/windows/check_stack.sh tree nothing 640|2|check_stack.sh: EXPORT-LIST 'not
 tests/windows/check_stack.sh tree file 6k|2|check_stack.sh: LIMIT-BYTES '6k' is not a whole number from 1
 tests/windows/consumer_test.sh tree fake-base out file|2|usage: consumer_test.sh BUILD-DIR BASE-PREFIX WORK-DIR TOOLCHAIN-FILE DRIVES-FILE
 tests/windows/consumer_test.sh tree fake-base out file two.drives|2|consumer_test.sh: BUILD-DIR 'tree' is not a build tree
+tests/windows/demo_test.sh extra|2|usage: demo_test.sh (run by scripts/wine-drives)
 tests/windows/msvc_host/host_test.sh x86 include bin bin fake-base out|2|usage: host_test.sh ARCH INCLUDE-DIR LIB-DIR BIN-DIR BASE-PREFIX WORK-DIR DRIVES-FILE
 tests/windows/msvc_host/host_test.sh vax include bin bin fake-base out two.drives|2|host_test.sh: ARCH 'vax' is not an arch of cmake/arch/
 tests/windows/msvc_host/host_test.sh x86 include bin bin fake-base out two.drives|2|host_test.sh: LIB-DIR 'bin' holds no VornQX.lib
