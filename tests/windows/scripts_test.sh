@@ -45,6 +45,7 @@ scripts/install-deps bogus|2|install-deps: 'bogus' is not one of the jobs
 scripts/install-deps test demo|2|usage: install-deps [test|demo|release]
 scripts/release dist other|2|usage: scripts/release [OUTDIR]    (default: dist)
 scripts/test extra|2|usage: scripts/test
+scripts/version extra|2|usage: scripts/version
 scripts/wine-prefix|2|usage: wine-prefix DIR [win32|win64]
 scripts/wine-prefix new win99|2|wine-prefix: 'win99' is not a kind of prefix
 scripts/wine-prefix new win32 extra|2|usage: wine-prefix DIR [win32|win64]
