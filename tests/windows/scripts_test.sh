@@ -32,6 +32,11 @@ before=$(ls -A)
 cases=$(
   cat <<'CASES'
 scripts/analyze extra|2|usage: scripts/analyze
+scripts/arm64-binfmt extra|2|usage: arm64-binfmt
+scripts/arm64-root root other|2|usage: arm64-root [DIR]    (default: build/arm64-root)
+scripts/arm64-root full|2|arm64-root: full holds files that arm64-root did not make; not removing it (remove it yourself, or name a new or empty folder)
+scripts/arm64-root file|2|arm64-root: file is not a folder; not removing it (remove it yourself, or name a new or empty folder)
+scripts/arm64-run root|2|usage: arm64-run ROOT COMMAND...
 scripts/bench 10 3 1|2|usage: scripts/bench [PAIRS [RUNS]]
 scripts/bench many|2|bench: 'many' is not a whole number from 1
 scripts/bench 10 0|2|bench: '0' is not a whole number from 1
@@ -42,7 +47,7 @@ scripts/drives-expectation|2|usage: drives-expectation DRIVES-FILE
 scripts/drives-expectation nothing|2|drives-expectation: DRIVES-FILE 'nothing' is not a file
 scripts/drives-expectation two.drives two.drives|2|usage: drives-expectation DRIVES-FILE
 scripts/install-deps bogus|2|install-deps: 'bogus' is not one of the jobs
-scripts/install-deps test demo|2|usage: install-deps [test|demo|release]
+scripts/install-deps test demo|2|usage: install-deps [test|demo|release|arm64]
 scripts/release dist other|2|usage: scripts/release [OUTDIR]    (default: dist)
 scripts/test extra|2|usage: scripts/test
 scripts/version extra|2|usage: scripts/version
@@ -89,7 +94,8 @@ while IFS='|' read -r line code first; do
   read -r -a words <<<"$line"
   rc=0
   timeout -k 5 60 "$top/${words[0]}" "${words[@]:1}" >out.txt 2>err.txt || rc=$?
-  expect "'$line' exits $code, saying so on stderr" "$code $first" "$rc $(head -n 1 err.txt)"
+  expect "'$line' exits $code, saying so on stderr" "$code $first" \
+    "$rc $(head -n 1 err.txt | sed "s|$PWD/||g")"  # paths as the cases give them
   [[ -s out.txt ]] && fail "'$line' wrote to stdout: $(head -n 3 out.txt)"
   rm -f out.txt err.txt
 done <<<"$cases"
