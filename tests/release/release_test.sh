@@ -22,8 +22,8 @@ drives=$windows/drives/two.drives
 expected=$("$top/scripts/drives-expectation" "$drives")
 # shellcheck source=tests/release/preset_builds.sh
 source "$here/preset_builds.sh"
-# shellcheck source=SCRIPTDIR/../windows/expect.sh
-source "$here/../windows/expect.sh"
+# shellcheck source=tests/common/expect.sh
+source "$here/../common/expect.sh"
 
 version=$("$top/scripts/version")
 name=VornQX-$version-windows

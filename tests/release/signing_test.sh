@@ -24,8 +24,8 @@ expected=$("$top/scripts/drives-expectation" "$drives")
 name=$(basename "$unsigned")
 # shellcheck source=tests/release/preset_builds.sh
 source "$here/preset_builds.sh"
-# shellcheck source=SCRIPTDIR/../windows/expect.sh
-source "$here/../windows/expect.sh"
+# shellcheck source=tests/common/expect.sh
+source "$here/../common/expect.sh"
 
 rm -rf "$work"
 mkdir -p "$work/cert"

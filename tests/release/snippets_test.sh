@@ -23,8 +23,8 @@ top=$(cd "$here/../.." && pwd)
 readme=$top/package/README.md
 drives=$top/tests/windows/drives/two.drives
 expected=$("$top/scripts/drives-expectation" "$drives")
-# shellcheck source=SCRIPTDIR/../windows/expect.sh
-source "$top/tests/windows/expect.sh"
+# shellcheck source=tests/common/expect.sh
+source "$top/tests/common/expect.sh"
 # shellcheck source=tests/release/preset_builds.sh
 source "$here/preset_builds.sh"
 snippets="list.c listqx.go listqx.pas load.c"

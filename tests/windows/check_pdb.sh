@@ -9,8 +9,8 @@ if (($# != 3)); then
   exit 2
 fi
 dll=$1 readobj=$2 pdbutil=$3 pdb=${1%.dll}.pdb
-# shellcheck source=SCRIPTDIR/expect.sh
-source "$(dirname "$0")/expect.sh"
+# shellcheck source=tests/common/expect.sh
+source "$(dirname "$0")/../common/expect.sh"
 
 # Each function, where it is exported, and its source file.
 functions=(

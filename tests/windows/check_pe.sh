@@ -11,8 +11,8 @@ if (($# != 7)); then
   exit 2
 fi
 dll=$1 readobj=$2 objdump=$3 machine=$4 flags=$5 entry=$6 relocations=$7
-# shellcheck source=SCRIPTDIR/expect.sh
-source "$(dirname "$0")/expect.sh"
+# shellcheck source=tests/common/expect.sh
+source "$(dirname "$0")/../common/expect.sh"
 
 field() {  # field NAME: the value of "NAME: value" in the file headers
   sed -n "s/^ *$1: *//p" <<<"$headers" | head -n 1

@@ -2,8 +2,8 @@
 # qxlist's modes, output and exit codes, run by scripts/wine-drives with the
 # drives of qxlist.drives; media arrive and leave through MEDIA_DIR.
 set -euo pipefail
-# shellcheck source=SCRIPTDIR/expect.sh
-source "$(dirname "$0")/expect.sh"
+# shellcheck source=tests/common/expect.sh
+source "$(dirname "$0")/../common/expect.sh"
 
 # run ARGS...: sets out, err and rc from one qxlist run.
 run() {
@@ -19,6 +19,7 @@ later() {  # later SECONDS COMMAND...: runs COMMAND in the background
   (sleep "$delay" && "$@") &
 }
 
+(($# == 0)) || { echo "usage: qxlist_test.sh (run by scripts/wine-drives)" >&2; exit 2; }
 wineserver -p  # keep one Wine session, so that each run starts quickly
 
 run

@@ -3,10 +3,15 @@
 # return address (varargs functions such as _snprintf excepted). Loading
 # VornQX.dll, a thread's start and end, and unloading must make no call from
 # inside the DLL's image; one GetQXList call makes only the scan's calls.
-# Run by scripts/wine-drives.
+# Run by scripts/wine-drives, in the folder of relay_probe.exe.
+# usage: relay_test.sh
 set -euo pipefail
-# shellcheck source=SCRIPTDIR/expect.sh
-source "$(dirname "$0")/expect.sh"
+top=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=scripts/arguments
+source "$top/scripts/arguments"
+(($# == 0)) || usage
+# shellcheck source=tests/common/expect.sh
+source "$top/tests/common/expect.sh"
 
 # inside MODE: runs relay_probe MODE and prints, one a line, the function
 # of every call whose return address lies within the DLL's image.

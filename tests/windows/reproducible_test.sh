@@ -4,10 +4,16 @@
 # in either (the DLL holds the PDB's GUID, a hash of the PDB).
 # usage: reproducible_test.sh WORK-DIR TOOLCHAIN-FILE
 set -euo pipefail
-work=$1 toolchain=$2
 top=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=scripts/arguments
+source "$top/scripts/arguments"
+(($# == 2)) || usage
+[[ -f $2 ]] || bad_argument "TOOLCHAIN-FILE '$2' is not a file"
+fresh_folder "$1"
+work=$(realpath "$1") toolchain=$(realpath "$2")
+# shellcheck source=tests/common/expect.sh
+source "$top/tests/common/expect.sh"
 
-rm -rf "$work"
 for dir in first second-build; do
   echo "building VornQX.dll in $work/$dir"
   cmake -S "$top" -B "$work/$dir" -DCMAKE_BUILD_TYPE=Release \
@@ -16,10 +22,10 @@ for dir in first second-build; do
   cmake --build "$work/$dir" --target VornQX >/dev/null
 done
 for file in VornQX.dll VornQX.pdb; do
-  cmp "$work/first/bin/$file" "$work/second-build/bin/$file"
-  if grep -a -q -e "$work" -e "$top" "$work/first/bin/$file"; then
-    echo "FAIL: a build path is inside $file"
-    exit 1
-  fi
-  echo "ok: both builds give the same $(stat -c %s "$work/first/bin/$file") bytes of $file"
+  built=$work/first/bin/$file
+  expect "both builds give the same $(stat -c %s "$built") bytes of $file" same \
+    "$(cmp "$built" "$work/second-build/bin/$file" && echo same)"
+  expect "no build path inside $file" "" \
+    "$(grep -a -o -e "$work" -e "$top" "$built" | sort -u)"
 done
+finish

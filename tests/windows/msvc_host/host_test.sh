@@ -4,24 +4,28 @@
 # Wine in the layout of DRIVES-FILE, where the library must report the QX
 # drives the file expects. A second build that expects other letters must
 # fail, so a host that cannot see the library's answer does not pass.
-# usage: host_test.sh ARCH INCLUDE-DIR LIB-DIR BIN-DIR BASE-PREFIX WORK-DIR
-#          DRIVES-FILE
+# usage: host_test.sh ARCH INCLUDE-DIR LIB-DIR BIN-DIR BASE-PREFIX WORK-DIR DRIVES-FILE
 # LIB-DIR holds VornQX.lib, BIN-DIR VornQX.dll; BASE-PREFIX is a Wine prefix
 # of the arch's bitness or a win64 one.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../../.." && pwd)
+# shellcheck source=scripts/arguments
+source "$top/scripts/arguments"
 # shellcheck source=scripts/arches
-source "$here/../../../scripts/arches"
-if (($# != 7)) || ! target=$(arch_fact "$1" VORNQX_MSVC_TARGET); then
-  echo "usage: host_test.sh ARCH INCLUDE-DIR LIB-DIR BIN-DIR BASE-PREFIX WORK-DIR DRIVES-FILE" >&2
-  echo "  ARCH: one of ${arches[*]}" >&2
-  exit 2
-fi
+source "$top/scripts/arches"
+(($# == 7)) || usage
+target=$(arch_fact "$1" VORNQX_MSVC_TARGET 2>/dev/null) ||
+  bad_argument "ARCH '$1' is not an arch of cmake/arch/"
+[[ -f $3/VornQX.lib ]] || bad_argument "LIB-DIR '$3' holds no VornQX.lib"
+[[ -f $4/VornQX.dll ]] || bad_argument "BIN-DIR '$4' holds no VornQX.dll"
 arch=$1 include=$2 lib=$3 bin=$4 base=$5 work=$6 drives=$7
-expected=$("$here/../../../scripts/drives-expectation" "$drives")
+# shellcheck source=tests/common/expect.sh
+source "$top/tests/common/expect.sh"
+expected=$("$top/scripts/drives-expectation" "$drives")
 other=${expected}C  # never a list: C would come first
 
-rm -rf "$work"
+fresh_folder "$work"
 mkdir -p "$work/bin"
 build() {  # build EXE EXPECTED-LETTERS
   clang --target="$target" -ffreestanding -O2 -Wall -Wextra -Werror \
@@ -35,23 +39,19 @@ build host_other "$other"
 cp "$bin/VornQX.dll" "$work/bin/"
 
 imports=$(llvm-readobj --coff-imports "$work/bin/host.exe" | grep -E '^ *(Name|Symbol):' | tr '\n' ' ' | tr -s ' ')
-want_imports=" Name: VornQX.dll Symbol: FindNewQX (1) Symbol: GetQXList (2) "
-if [[ $imports != "$want_imports" ]]; then
-  printf 'FAIL: the host should import the undecorated exports only\n  expected:%s\n  actual:  %s\n' \
-    "$want_imports" "$imports"
-  exit 1
-fi
-echo "ok: the host imports FindNewQX and GetQXList by name from VornQX.dll only"
+expect "the host imports FindNewQX and GetQXList by name from VornQX.dll only" \
+  " Name: VornQX.dll Symbol: FindNewQX (1) Symbol: GetQXList (2) " "$imports"
 
-status=0
-"$here/../../../scripts/wine-drives" "$base" "$work/run" "$drives" \
-  "$work/bin" bash -c 'wine host.exe; echo "host: $?"; wine host_other.exe; echo "host_other: $?"' \
-  >"$work/run.log" || status=$?
-cat "$work/run.log"
-if ((status != 0)) || ! grep -qx 'host: 0' "$work/run.log" || grep -qx 'host_other: 0' "$work/run.log"; then
-  echo "FAIL: the $arch host should exit 0 for '$expected' and nonzero for '$other' (codes: host.c);"
-  echo "  its Wine prefix is kept in $work/run"
-  exit 1
-fi
-rm -rf "$work/run"  # a copy of the base prefix: hundreds of MB
-echo "ok: the $arch MSVC-ABI host sees '$expected' through VornQX.lib"
+# The command fails, so that wine-drives keeps the prefix, unless both hosts
+# exit as they should.
+# shellcheck disable=SC2016  # the inner shell's variables
+"$top/scripts/wine-drives" "$base" "$work/run" "$drives" "$work/bin" sh -c \
+  'wine host.exe; host=$?; wine host_other.exe; other=$?; echo "exits $host $other"
+   [ "$host" = 0 ] && [ "$other" != 0 ]' >"$work/run.log" || true
+read -r host_exit other_exit < <(sed -n 's/^exits \([0-9]*\) \([0-9]*\)\r\{0,1\}$/\1 \2/p' \
+  "$work/run.log") || true
+expect "the $arch MSVC-ABI host sees '$expected' through VornQX.lib (exit codes: host.c)" \
+  0 "${host_exit:-none}"
+expect "the $arch host that expects '$other' fails" \
+  failed "$( ((${other_exit:-0} != 0)) && echo failed || echo "exit ${other_exit:-none}")"
+finish

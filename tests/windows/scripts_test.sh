@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The scripts on bad command lines: each says what is wrong, or prints its
+# usage line, and exits 2 before it has made or removed anything; every
+# script and test script has a case. Then the Wine scripts' folders:
+# relative ones serve, one that holds someone's files is refused and kept,
+# a failed run keeps its folder and says so, a caller's WINEDEBUG holds.
+# usage: scripts_test.sh PREFIX-KIND WORK-DIR
+# PREFIX-KIND is the arch's kind of Wine prefix, as wine-prefix takes it.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=scripts/arguments
+source "$top/scripts/arguments"
+(($# == 2)) || usage
+kind=$1
+fresh_folder "$2"
+# shellcheck source=tests/common/expect.sh
+source "$top/tests/common/expect.sh"
+cd "$2"
+
+# What the command lines name: a file, a folder of someone else's, a folder
+# with a program, one without, a prefix in name only, a build tree in name
+# only, a layout.
+echo words >file
+mkdir full bin no-programs fake-base tree tree/detect tree/library
+echo mine >full/keep
+touch bin/probe.exe fake-base/system.reg
+cp "$top/tests/windows/drives/two.drives" .
+before=$(ls -A)
+
+# Each case: the command line (a script of the tree and its arguments), the
+# exit code and the first line on stderr.
+cases=$(
+  cat <<'CASES'
+scripts/analyze extra|2|usage: scripts/analyze
+scripts/arm64-binfmt extra|2|usage: arm64-binfmt
+scripts/arm64-root root other|2|usage: arm64-root [DIR]    (default: build/arm64-root)
+scripts/arm64-root full|2|arm64-root: full holds files that arm64-root did not make; not removing it (remove it yourself, or name a new or empty folder)
+scripts/arm64-root file|2|arm64-root: file is not a folder; not removing it (remove it yourself, or name a new or empty folder)
+scripts/arm64-run root|2|usage: arm64-run ROOT COMMAND...
+scripts/bench 10 3 1|2|usage: scripts/bench [PAIRS [RUNS]]
+scripts/bench many|2|bench: 'many' is not a whole number from 1
+scripts/bench 10 0|2|bench: '0' is not a whole number from 1
+scripts/demo extra|2|usage: scripts/demo
+scripts/demo-steps 2 3|2|usage: demo-steps [PACE]
+scripts/demo-steps soon|2|demo-steps: PACE 'soon' is not a whole number of seconds from 1
+scripts/drives-expectation|2|usage: drives-expectation DRIVES-FILE
+scripts/drives-expectation nothing|2|drives-expectation: DRIVES-FILE 'nothing' is not a file
+scripts/drives-expectation two.drives two.drives|2|usage: drives-expectation DRIVES-FILE
+scripts/install-deps bogus|2|install-deps: 'bogus' is not one of the jobs
+scripts/install-deps test demo|2|usage: install-deps [test|demo|release|arm64]
+scripts/release dist other|2|usage: scripts/release [OUTDIR]    (default: dist)
+scripts/test extra|2|usage: scripts/test
+scripts/version extra|2|usage: scripts/version
+scripts/wine-prefix|2|usage: wine-prefix DIR [win32|win64]
+scripts/wine-prefix new win99|2|wine-prefix: 'win99' is not a kind of prefix
+scripts/wine-prefix new win32 extra|2|usage: wine-prefix DIR [win32|win64]
+scripts/wine-prefix full|2|wine-prefix: full holds files that wine-prefix did not make; not removing it (remove it yourself, or name a new or empty folder)
+scripts/wine-prefix file win32|2|wine-prefix: file is not a folder; not removing it (remove it yourself, or name a new or empty folder)
+scripts/wine-drives fake-base run two.drives|2|usage: wine-drives BASE-PREFIX WORK-DIR DRIVES-FILE BIN-DIR [COMMAND...]
+scripts/wine-drives nothing run two.drives bin|2|wine-drives: BASE-PREFIX 'nothing' is not a Wine prefix (scripts/wine-prefix makes one)
+scripts/wine-drives fake-base run nothing bin|2|wine-drives: DRIVES-FILE 'nothing' is not a file
+scripts/wine-drives fake-base run two.drives nothing|2|wine-drives: BIN-DIR 'nothing' is not a folder
+scripts/wine-drives fake-base run two.drives no-programs|2|wine-drives: BIN-DIR 'no-programs' holds no .exe or .dll
+scripts/wine-drives fake-base full two.drives bin true|2|wine-drives: full holds files that wine-drives did not make; not removing it (remove it yourself, or name a new or empty folder)
+tests/release/fpc_windows.sh|2|usage: fpc_windows.sh DIR
+tests/release/release_test.sh out other|2|usage: release_test.sh WORK-DIR
+tests/release/run.sh extra|2|usage: tests/release/run.sh   (no arguments: it reads the preset builds)
+tests/release/signing_test.sh out|2|usage: signing_test.sh UNSIGNED-RELEASE-DIR WORK-DIR
+tests/release/snippets_test.sh out|2|usage: snippets_test.sh UNPACKED-RELEASE-DIR WORK-DIR
+tests/windows/check_pe.sh file|2|usage: check_pe.sh VornQX.dll LLVM-READOBJ LLVM-OBJDUMP MACHINE FLAGS ENTRY RELOCATIONS
+tests/windows/check_pdb.sh file|2|usage: check_pdb.sh VornQX.dll LLVM-READOBJ LLVM-PDBUTIL
+tests/windows/check_stack.sh|2|usage: check_stack.sh BUILD-DIR EXPORT-LIST LIMIT-BYTES
+tests/windows/check_stack.sh full file 640|2|check_stack.sh: BUILD-DIR 'full' is not a build tree of the DLL
+tests/windows/check_stack.sh tree nothing 640|2|check_stack.sh: EXPORT-LIST 'nothing' is not a file
+tests/windows/check_stack.sh tree file 6k|2|check_stack.sh: LIMIT-BYTES '6k' is not a whole number from 1
+tests/windows/consumer_test.sh tree fake-base out file|2|usage: consumer_test.sh BUILD-DIR BASE-PREFIX WORK-DIR TOOLCHAIN-FILE DRIVES-FILE
+tests/windows/consumer_test.sh tree fake-base out file two.drives|2|consumer_test.sh: BUILD-DIR 'tree' is not a build tree
+tests/windows/demo_test.sh extra|2|usage: demo_test.sh (run by scripts/wine-drives)
+tests/windows/msvc_host/host_test.sh x86 include bin bin fake-base out|2|usage: host_test.sh ARCH INCLUDE-DIR LIB-DIR BIN-DIR BASE-PREFIX WORK-DIR DRIVES-FILE
+tests/windows/msvc_host/host_test.sh vax include bin bin fake-base out two.drives|2|host_test.sh: ARCH 'vax' is not an arch of cmake/arch/
+tests/windows/msvc_host/host_test.sh x86 include bin bin fake-base out two.drives|2|host_test.sh: LIB-DIR 'bin' holds no VornQX.lib
+tests/windows/qxlist_test.sh extra|2|usage: qxlist_test.sh (run by scripts/wine-drives)
+tests/windows/relay_test.sh extra|2|usage: relay_test.sh
+tests/windows/reproducible_test.sh out|2|usage: reproducible_test.sh WORK-DIR TOOLCHAIN-FILE
+tests/windows/reproducible_test.sh out nothing|2|reproducible_test.sh: TOOLCHAIN-FILE 'nothing' is not a file
+tests/windows/reproducible_test.sh full file|2|reproducible_test.sh: full holds files that reproducible_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
+tests/windows/scripts_test.sh win32|2|usage: scripts_test.sh PREFIX-KIND WORK-DIR
+CASES
+)
+
+# A script that missed its check would go on to work: the time limit keeps
+# that short.
+while IFS='|' read -r line code first; do
+  read -r -a words <<<"$line"
+  rc=0
+  timeout -k 5 60 "$top/${words[0]}" "${words[@]:1}" >out.txt 2>err.txt || rc=$?
+  expect "'$line' exits $code, saying so on stderr" "$code $first" \
+    "$rc $(head -n 1 err.txt | sed "s|$PWD/||g")"  # paths as the cases give them
+  [[ -s out.txt ]] && fail "'$line' wrote to stdout: $(head -n 3 out.txt)"
+  rm -f out.txt err.txt
+done <<<"$cases"
+
+expect "the refused command lines made and removed nothing" "$before" "$(ls -A)"
+expect "the folder of someone else's keeps its file" mine "$(cat full/keep)"
+
+# Every script that runs (the sourced helpers excepted) has a case.
+covered=$(cut -d ' ' -f 1 <<<"${cases//|/ }" | sort -u)
+scripts=$(cd "$top" && { find scripts -type f -perm -u+x; find tests -name '*.sh' -perm -u+x; } | sort)
+expect "every script and test script has a bad command line above" "" \
+  "$(comm -23 <(echo "$scripts") <(echo "$covered") | tr '\n' ' ')"
+
+# The Wine scripts with relative folders: a prefix, laid out with no
+# command (kept), laid out again over its own earlier run, then run.
+"$top/scripts/wine-prefix" rel/prefix "$kind" >/dev/null
+expect "wine-prefix makes a prefix in a relative folder, and nothing beside it" \
+  "prefix #arch=$kind" "$(ls -A rel) $(grep -m 1 '^#arch=' rel/prefix/system.reg)"
+rc=0
+"$top/scripts/wine-drives" rel/prefix rel/run two.drives bin || rc=$?
+expect "wine-drives lays out relative folders, and keeps them with no command" \
+  "0 probe.exe" "$rc $(ls rel/run/prefix/drive_c/vornqx)"
+expected=$("$top/scripts/drives-expectation" two.drives)
+# shellcheck disable=SC2016  # the inner shell's
+out=$(env -u WINEDEBUG "$top/scripts/wine-drives" rel/prefix rel/run two.drives bin \
+  sh -c 'echo "$WINEDEBUG $VORNQX_EXPECTED"') || true
+expect "wine-drives takes its own folder again, runs quietly, and removes it after" \
+  "-all $expected removed" "$out $([[ -e rel/run ]] || echo removed)"
+rc=0
+# shellcheck disable=SC2016
+WINEDEBUG=err+module "$top/scripts/wine-drives" rel/prefix rel/run two.drives bin \
+  sh -c 'echo "$WINEDEBUG"; exit 3' >out.txt 2>err.txt || rc=$?
+expect "a failing command: its exit, the caller's WINEDEBUG, the folder kept and named" \
+  "3 err+module wine-drives: failed (exit 3); $PWD/rel/run is kept for a look prefix" \
+  "$rc $(tr -d '\r' <out.txt) $(tail -n 1 err.txt) $([[ -d rel/run/prefix ]] && echo prefix)"
+
+finish && rm -rf rel  # prefixes of hundreds of MB, kept when a check fails
