@@ -16,6 +16,9 @@ set(VORNQX_WINE_PREFIX win64)
 # What a consumer's CMake may call the processor (the package tells the
 # 64-bit arches apart by it).
 set(VORNQX_PACKAGE_PROCESSORS arm64 aarch64)
+# No host snippets: their C needs a MinGW GCC and their Pascal a Free
+# Pascal for the arch, which Debian has for neither.
+set(VORNQX_HOST_SNIPPETS OFF)
 set(VORNQX_GOARCH arm64)
 set(VORNQX_FPC_TARGET win64)
 set(VORNQX_FPC_CPU aarch64)

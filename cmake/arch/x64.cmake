@@ -13,6 +13,7 @@ set(VORNQX_MSVC_TARGET x86_64-pc-windows-msvc)
 set(VORNQX_PACKAGE_PROCESSORS x64 amd64 x86_64)
 # A WoW64 prefix, which also runs 32-bit programs.
 set(VORNQX_WINE_PREFIX win64)
+set(VORNQX_HOST_SNIPPETS ON)
 set(VORNQX_GOARCH amd64)
 set(VORNQX_FPC_TARGET win64)
 set(VORNQX_FPC_CPU x86_64)

@@ -25,7 +25,10 @@ set(VORNQX_MSVC_TARGET i686-pc-windows-msvc)
 # name the host's processor.
 set(VORNQX_PACKAGE_PROCESSORS "")
 set(VORNQX_WINE_PREFIX win32)
-# The arch as Go and Free Pascal name it, for the user's host snippets.
+# The user's README's host programs are built and run for it
+# (tests/release/snippets_test.sh), with these names of the arch in Go and
+# Free Pascal.
+set(VORNQX_HOST_SNIPPETS ON)
 set(VORNQX_GOARCH 386)
 set(VORNQX_FPC_TARGET win32)
 set(VORNQX_FPC_CPU i386)

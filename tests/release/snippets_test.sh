@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the host snippets of the user's README (package/README.md) from the
-# README itself, for x86 and x64, and runs each under Wine in the two.drives
-# layout against the unpacked release's DLL: each must print the letters
-# the layout expects. A snippet is the fenced block after a line
+# README itself, for each arch that has them (VORNQX_HOST_SNIPPETS), and
+# runs each under Wine in the two.drives layout against the unpacked
+# release's DLL: each must print the letters the layout expects. A snippet is the fenced block after a line
 # `<!-- snippet: NAME -->`; every NAME below must be there, and no other.
 #   list.c      MinGW GCC with libVornQX.dll.a, and clang's MSVC mode with
 #               VornQX.lib (lld-link, printf from msvcrt.dll: msvc_crt/)
@@ -61,8 +61,8 @@ done
 
 "$here/fpc_windows.sh" "$work/fpc"
 
-# The arches with a MinGW GCC here; arm64 has only clang's MinGW mode.
-for arch in x86 x64; do
+for arch in "${arches[@]}"; do
+  [[ $(arch_fact "$arch" VORNQX_HOST_SNIPPETS) == ON ]] || continue
   use_wine_of "$arch"
   base=$(base_prefix "$arch")
   goarch=$(arch_fact "$arch" VORNQX_GOARCH)
@@ -72,7 +72,6 @@ for arch in x86 x64; do
   machine=$(arch_fact "$arch" VORNQX_DLLTOOL_MACHINE)
   prefix=$release/$arch
   include=$prefix/include
-  [[ -f $include/VornQX.h ]] || include=$release/include  # one header for all arches
   build=$work/$arch
   mkdir -p "$build/bin" "$build/out"
   cd "$build"
