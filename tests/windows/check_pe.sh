@@ -41,12 +41,13 @@ expect "imports the three drive services and msvcrt's _snprintf only" \
   "$imports"
 
 # The entry point is DllMain itself: TRUE, and back to the loader.
-# Start-up code, constructors, TLS callbacks
-# and globals would each bring a section or a directory of their own.
+# Start-up code, constructors, TLS callbacks and globals would each bring a
+# section or a directory of their own. Newer llvm-objdump adds comments
+# (ARM64: "// =1"), which go.
 start=$(($(field ImageBase) + $(field AddressOfEntryPoint)))
 code=$("$objdump" -d --no-show-raw-insn --print-imm-hex --start-address="$start" \
   --stop-address=$((start + 16)) "$dll" | grep -E '^ *[0-9a-f]+:' |
-  sed -E 's/^ *[0-9a-f]+:[[:space:]]*//; s/[[:space:]]+/ /g' | sed -n '1,/^ret/p' |
+  sed -E 's/^ *[0-9a-f]+:[[:space:]]*//; s|[[:space:]]*//.*||; s/[[:space:]]+/ /g' | sed -n '1,/^ret/p' |
   tr '\n' ';' | sed 's/;$//; s/;/; /g')
 expect "the entry point returns TRUE and does nothing else" "$entry" "$code"
 expect "no TLS directory" "0x0 0x0" "$(field TLSTableRVA) $(field TLSTableSize)"
