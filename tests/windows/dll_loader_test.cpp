@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -33,24 +34,34 @@ class Loaded : public ::testing::Test {
   HMODULE dll_ = nullptr;
 };
 
-TEST_F(Loaded, ExportsExactlyTheTwoFunctionsByNameAndOrdinal) {
-  FARPROC find = GetProcAddress(dll_, "FindNewQX");
-  FARPROC list = GetProcAddress(dll_, "GetQXList");
-  ASSERT_NE(find, nullptr);
-  ASSERT_NE(list, nullptr);
-  EXPECT_EQ(GetProcAddress(dll_, MAKEINTRESOURCEA(1)), find);
-  EXPECT_EQ(GetProcAddress(dll_, MAKEINTRESOURCEA(2)), list);
+// Every export of the table by its name and by its ordinal, plainly named,
+// and nothing past the table: no decorated name, no internal symbol, nothing
+// at the first unused ordinal.
+TEST_F(Loaded, ExportsTheTableByNameAndOrdinalAndNothingElse) {
+  WORD unused = 1;
+  for (const ExportEntry &entry : kExports) {
+    FARPROC byName = GetProcAddress(dll_, entry.name);
+    ASSERT_NE(byName, nullptr) << entry.name;
+    EXPECT_EQ(GetProcAddress(dll_, MAKEINTRESOURCEA(entry.ordinal)), byName)
+        << entry.name << " at ordinal " << entry.ordinal;
+    const std::string decorated =
+        entry.name + ("@" + std::to_string(entry.argumentBytes));
+    for (const std::string &absent : {decorated, "_" + decorated}) {
+      EXPECT_EQ(GetProcAddress(dll_, absent.c_str()), nullptr) << absent;
+    }
+    unused = std::max<WORD>(unused, entry.ordinal + 1);
+  }
   for (const char *absent :
-       {"GetQXList@4", "_GetQXList@4", "FindNewQX@4", "_FindNewQX@4", "DllMain",
-        "ScanMarkedDrives", "BuildLetterList"}) {
+       {"DllMain", "ScanMarkedDrives", "BuildLetterList"}) {
     EXPECT_EQ(GetProcAddress(dll_, absent), nullptr) << absent;
   }
-  EXPECT_EQ(GetProcAddress(dll_, MAKEINTRESOURCEA(3)), nullptr);
+  EXPECT_EQ(GetProcAddress(dll_, MAKEINTRESOURCEA(unused)), nullptr)
+      << "ordinal " << unused;
 }
 
 TEST_F(Loaded, NullArgumentsReturnAtOnce) {
-  Resolve<ListFn>(dll_, "GetQXList")(nullptr);
-  EXPECT_EQ(Resolve<FindFn>(dll_, "FindNewQX")(nullptr), 0);
+  ByName(dll_, kGetQXList)(nullptr);
+  EXPECT_EQ(ByName(dll_, kFindNewQX)(nullptr), 0);
 }
 
 std::string VersionString(const void *info, const char *field) {
@@ -107,7 +118,7 @@ TEST(LoadCycles, LoadAndUnloadLeaveNoTrace) {
     ASSERT_NE(dll, nullptr) << "cycle " << cycle;
     if (cycle % 2 == 0) {
       char list[VORNQX_LIST_SIZE];
-      Resolve<ListFn>(dll, "GetQXList")(list);
+      ByName(dll, kGetQXList)(list);
       if (cycle == 0) first = list;
       EXPECT_EQ(first, list) << "cycle " << cycle;
     }
@@ -135,7 +146,7 @@ SIZE_T PrivateBytes() {
 
 DWORD WINAPI CallFromThread(LPVOID dll) {
   char list[VORNQX_LIST_SIZE];
-  Resolve<ListFn>(static_cast<HMODULE>(dll), "GetQXList")(list);
+  ByName(static_cast<HMODULE>(dll), kGetQXList)(list);
   return list == Env("VORNQX_EXPECTED") ? 0 : 1;
 }
 

@@ -31,26 +31,45 @@ const char *Env(const char *name) {
   return value != nullptr ? value : "<unset>";
 }
 
-void ExportsExactlyTheTwoFunctionsByNameAndOrdinal(HMODULE dll) {
-  FARPROC find = GetProcAddress(dll, "FindNewQX");
-  FARPROC list = GetProcAddress(dll, "GetQXList");
-  Check(find != nullptr && list != nullptr, "both exports by name");
-  Check(GetProcAddress(dll, MAKEINTRESOURCEA(1)) == find, "FindNewQX is 1");
-  Check(GetProcAddress(dll, MAKEINTRESOURCEA(2)) == list, "GetQXList is 2");
+// Every export of the table by its name and by its ordinal, plainly named,
+// and nothing past the table: no decorated name, no internal symbol, nothing
+// at the first unused ordinal.
+void ExportsTheTableByNameAndOrdinalAndNothingElse(HMODULE dll) {
+  WORD unused = 1;
+  for (const ExportEntry &entry : kExports) {
+    FARPROC byName = GetProcAddress(dll, entry.name);
+    if (byName == nullptr) {
+      std::printf("FAIL %s is not exported\n", entry.name);
+      ++g_failures;
+    } else if (GetProcAddress(dll, MAKEINTRESOURCEA(entry.ordinal)) != byName) {
+      std::printf("FAIL %s is not at ordinal %u\n", entry.name, entry.ordinal);
+      ++g_failures;
+    }
+    char decorated[64];
+    std::snprintf(decorated, sizeof decorated, "_%s@%d", entry.name,
+                  entry.argumentBytes);
+    for (const char *absent : {decorated + 1, decorated}) {
+      if (GetProcAddress(dll, absent) != nullptr) {
+        std::printf("FAIL %s is exported\n", absent);
+        ++g_failures;
+      }
+    }
+    if (entry.ordinal >= unused) unused = entry.ordinal + 1;
+  }
   for (const char *absent :
-       {"GetQXList@4", "_GetQXList@4", "FindNewQX@4", "_FindNewQX@4", "DllMain",
-        "ScanMarkedDrives", "BuildLetterList"}) {
+       {"DllMain", "ScanMarkedDrives", "BuildLetterList"}) {
     if (GetProcAddress(dll, absent) != nullptr) {
       std::printf("FAIL %s is exported\n", absent);
       ++g_failures;
     }
   }
-  Check(GetProcAddress(dll, MAKEINTRESOURCEA(3)) == nullptr, "no ordinal 3");
+  Check(GetProcAddress(dll, MAKEINTRESOURCEA(unused)) == nullptr,
+        "nothing at the first unused ordinal", unused);
 }
 
 void NullArgumentsReturnAtOnce(HMODULE dll) {
-  Resolve<ListFn>(dll, "GetQXList")(nullptr);
-  Check(Resolve<FindFn>(dll, "FindNewQX")(nullptr) == 0, "FindNewQX(null)");
+  ByName(dll, kGetQXList)(nullptr);
+  Check(ByName(dll, kFindNewQX)(nullptr) == 0, "FindNewQX(null)");
 }
 
 // The record's string `field`, or "<missing>".
@@ -130,7 +149,7 @@ void LoadAndUnloadLeaveNoTrace() {
     }
     if (cycle % 2 == 0) {
       char list[VORNQX_LIST_SIZE];
-      Resolve<ListFn>(dll, "GetQXList")(list);
+      ByName(dll, kGetQXList)(list);
       if (cycle == 0) std::memcpy(first, list, sizeof first);
       Check(std::strcmp(first, list) == 0, "the same list in cycle", cycle);
     }
@@ -159,7 +178,7 @@ SIZE_T PrivateBytes() {
 
 DWORD WINAPI CallFromThread(LPVOID dll) {
   char list[VORNQX_LIST_SIZE];
-  Resolve<ListFn>(static_cast<HMODULE>(dll), "GetQXList")(list);
+  ByName(static_cast<HMODULE>(dll), kGetQXList)(list);
   return std::strcmp(list, Env("VORNQX_EXPECTED")) == 0 ? 0 : 1;
 }
 
@@ -201,7 +220,7 @@ int main() {
     std::printf("FAIL LoadLibrary: %lu\n", GetLastError());
     return 1;
   }
-  ExportsExactlyTheTwoFunctionsByNameAndOrdinal(dll);
+  ExportsTheTableByNameAndOrdinalAndNothingElse(dll);
   NullArgumentsReturnAtOnce(dll);
   CarriesALanguageNeutralUnicodeVersionRecord(dll);
   Check(FreeLibrary(dll) != FALSE, "FreeLibrary");
