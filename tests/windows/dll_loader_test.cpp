@@ -1,5 +1,6 @@
 // The DLL as the Windows loader and a host see it: exports by name and by
-// ordinal, the version record, and repeated loading and unloading.
+// ordinal, where it is mapped, the version record, and repeated loading and
+// unloading.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "VornQX.h"
 #include "dll_exports.h"
@@ -62,6 +64,31 @@ TEST_F(Loaded, ExportsTheTableByNameAndOrdinalAndNothingElse) {
 TEST_F(Loaded, NullArgumentsReturnAtOnce) {
   ByName(dll_, kGetQXList)(nullptr);
   EXPECT_EQ(ByName(dll_, kFindNewQX)(nullptr), 0);
+}
+
+// A host has system DLLs loaded before it loads this one (a GUI host
+// usp10, which Wine bases at 0x10000000, lld's default on x86). Wine maps
+// a DLL at its preferred base when that is free, and the arch's base is
+// chosen clear of the system DLLs, so Wine need not relocate it. (Windows'
+// ASLR places it elsewhere.)
+TEST(PreferredBase, LoadsThereBesideTheSystemDllsUnderWine) {
+  if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") ==
+      nullptr) {
+    GTEST_SKIP() << "not Wine";
+  }
+  std::vector<HMODULE> system;
+  for (const char *name :
+       {"user32.dll", "gdi32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll",
+        "shlwapi.dll", "usp10.dll"}) {
+    system.push_back(LoadLibraryA(name));
+    ASSERT_NE(system.back(), nullptr) << name;
+  }
+  HMODULE dll = LoadLibraryA("VornQX.dll");
+  ASSERT_NE(dll, nullptr);
+  EXPECT_EQ(static_cast<void *>(dll),
+            reinterpret_cast<void *>(VORNQX_IMAGE_BASE));
+  EXPECT_TRUE(FreeLibrary(dll));
+  for (HMODULE module : system) FreeLibrary(module);
 }
 
 std::string VersionString(const void *info, const char *field) {

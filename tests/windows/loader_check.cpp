@@ -1,8 +1,9 @@
 // The DLL as the Windows loader and a host see it, for arches whose
 // programs have no C++ library to run GoogleTest on (cmake/arch/): the
 // checks of dll_loader_test.cpp, one after the other. Exports by name and
-// by ordinal, the version record, and repeated loading and unloading, with
-// and without threads. Prints each failed check; exits 1 if any.
+// by ordinal, the version record, where it is mapped, and repeated loading
+// and unloading, with and without threads. Prints each failed check; exits
+// 1 if any.
 #include <windows.h>
 
 #include <cstdio>
@@ -137,6 +138,40 @@ void CarriesALanguageNeutralUnicodeVersionRecord(HMODULE dll) {
         static_cast<long>(fixed->dwFileType));
 }
 
+// A host has system DLLs loaded before it loads this one (a GUI host
+// usp10, which Wine bases at 0x10000000, lld's default on x86). Wine maps
+// a DLL at its preferred base when that is free, and the arch's base is
+// chosen clear of the system DLLs, so Wine need not relocate it. (Windows'
+// ASLR places it elsewhere, so this holds under Wine only.)
+void LoadsAtItsPreferredBaseBesideTheSystemDllsUnderWine() {
+  if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") ==
+      nullptr) {
+    return;
+  }
+  const char *const names[] = {"user32.dll", "gdi32.dll",    "shell32.dll",
+                               "ole32.dll",  "oleaut32.dll", "shlwapi.dll",
+                               "usp10.dll"};
+  HMODULE system[sizeof names / sizeof names[0]];
+  for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
+    system[i] = LoadLibraryA(names[i]);
+    if (system[i] == nullptr) {
+      std::printf("FAIL cannot load %s\n", names[i]);
+      ++g_failures;
+    }
+  }
+  HMODULE dll = LoadLibraryA("VornQX.dll");
+  if (dll != reinterpret_cast<HMODULE>(VORNQX_IMAGE_BASE)) {
+    std::printf("FAIL VornQX.dll at %p, not at its preferred base %p\n",
+                static_cast<void *>(dll),
+                reinterpret_cast<void *>(VORNQX_IMAGE_BASE));
+    ++g_failures;
+  }
+  if (dll != nullptr) Check(FreeLibrary(dll) != FALSE, "FreeLibrary");
+  for (HMODULE module : system) {
+    if (module != nullptr) FreeLibrary(module);
+  }
+}
+
 // Loading and unloading, with and without calls between, changes nothing:
 // every load sees the same drives and the module really goes away.
 void LoadAndUnloadLeaveNoTrace() {
@@ -224,6 +259,7 @@ int main() {
   NullArgumentsReturnAtOnce(dll);
   CarriesALanguageNeutralUnicodeVersionRecord(dll);
   Check(FreeLibrary(dll) != FALSE, "FreeLibrary");
+  LoadsAtItsPreferredBaseBesideTheSystemDllsUnderWine();
   LoadAndUnloadLeaveNoTrace();
   ThousandCyclesWithThreadsKeepMemoryFlat();
 
