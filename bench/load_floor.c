@@ -1,6 +1,7 @@
-/* The floor for loading VornQX.dll: the two exports written plainly, with
- * fixed paths, importing the same drive services, linked the same way and
- * at the same preferred base, and with nothing else: no version record. */
+/* The floor for loading VornQX.dll: its exports written plainly, with fixed
+ * paths, importing the same drive services, linked the same way, from the
+ * same export list (so an export missing here fails the link) and at the
+ * same preferred base, and with nothing else: no version record. */
 #include <windows.h>
 
 #include <shlwapi.h>

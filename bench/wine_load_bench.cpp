@@ -1,6 +1,6 @@
 // Loading and unloading VornQX.dll against the floor, load_floor.dll: the
-// same two exports written plainly in C over the same drive services,
-// linked the same way at the same base, with no C runtime and nothing else.
+// same exports written plainly in C over the same drive services, linked
+// the same way at the same base, with no C runtime and nothing else.
 // Then VornQX.dll against itself, so that the noise stands next to the
 // ratio. The host holds SHLWAPI, the one DLL that
 // VornQX.dll needs beyond what every MinGW program has loaded, so that each

@@ -1,4 +1,4 @@
-// The library's two exports. Everything they use lives on the caller's
+// The library's exports. Everything they use lives on the caller's
 // stack: no globals, no heap, no locks.
 #include "VornQX.h"
 

@@ -10,6 +10,11 @@ set(VORNQX_DECORATED_EXPORTS OFF)  # one calling convention, plain names
 set(VORNQX_DLL_ENTRY DllMain)
 set(VORNQX_CODE_OPTIONS "")
 set(VORNQX_DLL_LINK_OPTIONS "")
+# The preferred base, as x64's (see x86.cmake and x64.cmake): above 4 GiB,
+# clear of lld's and MSVC's default (0x1_80000000), of Wine's arm64 DLLs
+# (all based at 0x10000000, so Wine moves them where there is room) and of
+# Windows' own (0x7FF8_00000000 up).
+set(VORNQX_IMAGE_BASE 0x64C000000)
 set(VORNQX_DLLTOOL_MACHINE arm64)
 set(VORNQX_MSVC_TARGET aarch64-pc-windows-msvc)
 set(VORNQX_WINE_PREFIX win64)

@@ -7,6 +7,11 @@ set(VORNQX_DECORATED_EXPORTS OFF)  # one calling convention, plain names
 set(VORNQX_DLL_ENTRY DllMain)
 set(VORNQX_CODE_OPTIONS "")
 set(VORNQX_DLL_LINK_OPTIONS "")
+# The preferred base (see x86.cmake), above 4 GiB as 64-bit images go, clear
+# of lld's and MSVC's default (0x1_80000000), Wine's DLLs (0x1_70000000 to
+# 0x3_C0000000, and a few below 4 GiB), GNU ld's bases from the file name
+# (0x2_00000000 to 0x4_00000000) and Windows' own DLLs (0x7FF8_00000000 up).
+set(VORNQX_IMAGE_BASE 0x64C000000)
 set(VORNQX_DLLTOOL_MACHINE i386:x86-64)
 set(VORNQX_MSVC_TARGET x86_64-pc-windows-msvc)
 # MSVC's architecture id, Windows' processor name and the GNU one.

@@ -16,6 +16,14 @@ set(VORNQX_DLL_ENTRY _DllMain@12)
 # Nothing unwinds through the library, so it installs no SEH handler.
 set(VORNQX_CODE_OPTIONS "")
 set(VORNQX_DLL_LINK_OPTIONS -Wl,--no-seh)
+# The DLL's preferred base, where Wine maps it when that is free. lld's
+# default, 0x10000000 as MSVC's, is that of every DLL linked without one and
+# of Wine's resource DLLs; GNU ld's, from the file name, fell inside Wine's
+# gdi32. This lies below Wine's own DLLs (0x61500000 up) and Windows'
+# (0x50000000 to 0x78000000 under ASLR, 0x70000000 up before it), high in
+# the range Wine keeps free for the process (0x00110000 to 0x68000000),
+# whose heaps grow from the bottom.
+set(VORNQX_IMAGE_BASE 0x4C000000)
 set(VORNQX_DLLTOOL_MACHINE i386)
 set(VORNQX_MSVC_TARGET i686-pc-windows-msvc)
 # The names, in lower case, that a project's CMake may give the arch's

@@ -2,15 +2,16 @@
 # Checks the built DLL's file: machine, exports, imports, what it carries
 # besides its code, and hardening.
 # usage: check_pe.sh VornQX.dll LLVM-READOBJ LLVM-OBJDUMP MACHINE FLAGS ENTRY
-#          RELOCATIONS
+#          RELOCATIONS EXPORTS
 # MACHINE, FLAGS, ENTRY and RELOCATIONS are the arch's VORNQX_PE_* facts
-# (cmake/arch/).
+# (cmake/arch/); EXPORTS is the export table's "ORDINAL=NAME ..."
+# (library/exports.table).
 set -euo pipefail
-if (($# != 7)); then
-  echo "usage: check_pe.sh VornQX.dll LLVM-READOBJ LLVM-OBJDUMP MACHINE FLAGS ENTRY RELOCATIONS" >&2
+if (($# != 8)); then
+  echo "usage: check_pe.sh VornQX.dll LLVM-READOBJ LLVM-OBJDUMP MACHINE FLAGS ENTRY RELOCATIONS EXPORTS" >&2
   exit 2
 fi
-dll=$1 readobj=$2 objdump=$3 machine=$4 flags=$5 entry=$6 relocations=$7
+dll=$1 readobj=$2 objdump=$3 machine=$4 flags=$5 entry=$6 relocations=$7 table=$8
 # shellcheck source=tests/common/expect.sh
 source "$(dirname "$0")/../common/expect.sh"
 
@@ -27,8 +28,7 @@ expect "a DLL" "IMAGE_FILE_DLL" "$(grep -o 'IMAGE_FILE_DLL\b' <<<"$headers" | he
 
 exports=$("$readobj" --coff-exports "$dll" | sed -n 's/^ *\(Ordinal\|Name\): *//p' |
   paste -d= - - | words)
-expect "exports exactly FindNewQX at 1 and GetQXList at 2" \
-  "1=FindNewQX 2=GetQXList" "$exports"
+expect "exports exactly the export table" "$(tr ' ' '\n' <<<"$table" | words)" "$exports"
 
 imports=$("$readobj" --coff-imports "$dll" | while read -r key value _; do
   case $key in

@@ -1,11 +1,14 @@
 // The DLL as the Windows loader and a host see it: exports by name and by
-// ordinal, the version record, and repeated loading and unloading.
+// ordinal, where it is mapped, the version record, and repeated loading and
+// unloading.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "VornQX.h"
 #include "dll_exports.h"
@@ -33,24 +36,59 @@ class Loaded : public ::testing::Test {
   HMODULE dll_ = nullptr;
 };
 
-TEST_F(Loaded, ExportsExactlyTheTwoFunctionsByNameAndOrdinal) {
-  FARPROC find = GetProcAddress(dll_, "FindNewQX");
-  FARPROC list = GetProcAddress(dll_, "GetQXList");
-  ASSERT_NE(find, nullptr);
-  ASSERT_NE(list, nullptr);
-  EXPECT_EQ(GetProcAddress(dll_, MAKEINTRESOURCEA(1)), find);
-  EXPECT_EQ(GetProcAddress(dll_, MAKEINTRESOURCEA(2)), list);
+// Every export of the table by its name and by its ordinal, plainly named,
+// and nothing past the table: no decorated name, no internal symbol, nothing
+// at the first unused ordinal.
+TEST_F(Loaded, ExportsTheTableByNameAndOrdinalAndNothingElse) {
+  WORD unused = 1;
+  for (const ExportEntry &entry : kExports) {
+    FARPROC byName = GetProcAddress(dll_, entry.name);
+    ASSERT_NE(byName, nullptr) << entry.name;
+    EXPECT_EQ(GetProcAddress(dll_, MAKEINTRESOURCEA(entry.ordinal)), byName)
+        << entry.name << " at ordinal " << entry.ordinal;
+    const std::string decorated =
+        entry.name + ("@" + std::to_string(entry.argumentBytes));
+    for (const std::string &absent : {decorated, "_" + decorated}) {
+      EXPECT_EQ(GetProcAddress(dll_, absent.c_str()), nullptr) << absent;
+    }
+    unused = std::max<WORD>(unused, entry.ordinal + 1);
+  }
   for (const char *absent :
-       {"GetQXList@4", "_GetQXList@4", "FindNewQX@4", "_FindNewQX@4", "DllMain",
-        "ScanMarkedDrives", "BuildLetterList"}) {
+       {"DllMain", "ScanMarkedDrives", "BuildLetterList"}) {
     EXPECT_EQ(GetProcAddress(dll_, absent), nullptr) << absent;
   }
-  EXPECT_EQ(GetProcAddress(dll_, MAKEINTRESOURCEA(3)), nullptr);
+  EXPECT_EQ(GetProcAddress(dll_, MAKEINTRESOURCEA(unused)), nullptr)
+      << "ordinal " << unused;
 }
 
 TEST_F(Loaded, NullArgumentsReturnAtOnce) {
-  Resolve<ListFn>(dll_, "GetQXList")(nullptr);
-  EXPECT_EQ(Resolve<FindFn>(dll_, "FindNewQX")(nullptr), 0);
+  ByName(dll_, kGetQXList)(nullptr);
+  EXPECT_EQ(ByName(dll_, kFindNewQX)(nullptr), 0);
+}
+
+// A host has system DLLs loaded before it loads this one (a GUI host
+// usp10, which Wine bases at 0x10000000, lld's default on x86). Wine maps
+// a DLL at its preferred base when that is free, and the arch's base is
+// chosen clear of the system DLLs, so Wine need not relocate it. (Windows'
+// ASLR places it elsewhere.)
+TEST(PreferredBase, LoadsThereBesideTheSystemDllsUnderWine) {
+  if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") ==
+      nullptr) {
+    GTEST_SKIP() << "not Wine";
+  }
+  std::vector<HMODULE> system;
+  for (const char *name :
+       {"user32.dll", "gdi32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll",
+        "shlwapi.dll", "usp10.dll"}) {
+    system.push_back(LoadLibraryA(name));
+    ASSERT_NE(system.back(), nullptr) << name;
+  }
+  HMODULE dll = LoadLibraryA("VornQX.dll");
+  ASSERT_NE(dll, nullptr);
+  EXPECT_EQ(static_cast<void *>(dll),
+            reinterpret_cast<void *>(VORNQX_IMAGE_BASE));
+  EXPECT_TRUE(FreeLibrary(dll));
+  for (HMODULE module : system) FreeLibrary(module);
 }
 
 std::string VersionString(const void *info, const char *field) {
@@ -107,7 +145,7 @@ TEST(LoadCycles, LoadAndUnloadLeaveNoTrace) {
     ASSERT_NE(dll, nullptr) << "cycle " << cycle;
     if (cycle % 2 == 0) {
       char list[VORNQX_LIST_SIZE];
-      Resolve<ListFn>(dll, "GetQXList")(list);
+      ByName(dll, kGetQXList)(list);
       if (cycle == 0) first = list;
       EXPECT_EQ(first, list) << "cycle " << cycle;
     }
@@ -135,7 +173,7 @@ SIZE_T PrivateBytes() {
 
 DWORD WINAPI CallFromThread(LPVOID dll) {
   char list[VORNQX_LIST_SIZE];
-  Resolve<ListFn>(static_cast<HMODULE>(dll), "GetQXList")(list);
+  ByName(static_cast<HMODULE>(dll), kGetQXList)(list);
   return list == Env("VORNQX_EXPECTED") ? 0 : 1;
 }
 

@@ -1,8 +1,9 @@
 // The DLL as the Windows loader and a host see it, for arches whose
 // programs have no C++ library to run GoogleTest on (cmake/arch/): the
 // checks of dll_loader_test.cpp, one after the other. Exports by name and
-// by ordinal, the version record, and repeated loading and unloading, with
-// and without threads. Prints each failed check; exits 1 if any.
+// by ordinal, the version record, where it is mapped, and repeated loading
+// and unloading, with and without threads. Prints each failed check; exits
+// 1 if any.
 #include <windows.h>
 
 #include <cstdio>
@@ -31,26 +32,45 @@ const char *Env(const char *name) {
   return value != nullptr ? value : "<unset>";
 }
 
-void ExportsExactlyTheTwoFunctionsByNameAndOrdinal(HMODULE dll) {
-  FARPROC find = GetProcAddress(dll, "FindNewQX");
-  FARPROC list = GetProcAddress(dll, "GetQXList");
-  Check(find != nullptr && list != nullptr, "both exports by name");
-  Check(GetProcAddress(dll, MAKEINTRESOURCEA(1)) == find, "FindNewQX is 1");
-  Check(GetProcAddress(dll, MAKEINTRESOURCEA(2)) == list, "GetQXList is 2");
+// Every export of the table by its name and by its ordinal, plainly named,
+// and nothing past the table: no decorated name, no internal symbol, nothing
+// at the first unused ordinal.
+void ExportsTheTableByNameAndOrdinalAndNothingElse(HMODULE dll) {
+  WORD unused = 1;
+  for (const ExportEntry &entry : kExports) {
+    FARPROC byName = GetProcAddress(dll, entry.name);
+    if (byName == nullptr) {
+      std::printf("FAIL %s is not exported\n", entry.name);
+      ++g_failures;
+    } else if (GetProcAddress(dll, MAKEINTRESOURCEA(entry.ordinal)) != byName) {
+      std::printf("FAIL %s is not at ordinal %u\n", entry.name, entry.ordinal);
+      ++g_failures;
+    }
+    char decorated[64];
+    std::snprintf(decorated, sizeof decorated, "_%s@%d", entry.name,
+                  entry.argumentBytes);
+    for (const char *absent : {decorated + 1, decorated}) {
+      if (GetProcAddress(dll, absent) != nullptr) {
+        std::printf("FAIL %s is exported\n", absent);
+        ++g_failures;
+      }
+    }
+    if (entry.ordinal >= unused) unused = entry.ordinal + 1;
+  }
   for (const char *absent :
-       {"GetQXList@4", "_GetQXList@4", "FindNewQX@4", "_FindNewQX@4", "DllMain",
-        "ScanMarkedDrives", "BuildLetterList"}) {
+       {"DllMain", "ScanMarkedDrives", "BuildLetterList"}) {
     if (GetProcAddress(dll, absent) != nullptr) {
       std::printf("FAIL %s is exported\n", absent);
       ++g_failures;
     }
   }
-  Check(GetProcAddress(dll, MAKEINTRESOURCEA(3)) == nullptr, "no ordinal 3");
+  Check(GetProcAddress(dll, MAKEINTRESOURCEA(unused)) == nullptr,
+        "nothing at the first unused ordinal", unused);
 }
 
 void NullArgumentsReturnAtOnce(HMODULE dll) {
-  Resolve<ListFn>(dll, "GetQXList")(nullptr);
-  Check(Resolve<FindFn>(dll, "FindNewQX")(nullptr) == 0, "FindNewQX(null)");
+  ByName(dll, kGetQXList)(nullptr);
+  Check(ByName(dll, kFindNewQX)(nullptr) == 0, "FindNewQX(null)");
 }
 
 // The record's string `field`, or "<missing>".
@@ -118,6 +138,40 @@ void CarriesALanguageNeutralUnicodeVersionRecord(HMODULE dll) {
         static_cast<long>(fixed->dwFileType));
 }
 
+// A host has system DLLs loaded before it loads this one (a GUI host
+// usp10, which Wine bases at 0x10000000, lld's default on x86). Wine maps
+// a DLL at its preferred base when that is free, and the arch's base is
+// chosen clear of the system DLLs, so Wine need not relocate it. (Windows'
+// ASLR places it elsewhere, so this holds under Wine only.)
+void LoadsAtItsPreferredBaseBesideTheSystemDllsUnderWine() {
+  if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") ==
+      nullptr) {
+    return;
+  }
+  const char *const names[] = {"user32.dll", "gdi32.dll",    "shell32.dll",
+                               "ole32.dll",  "oleaut32.dll", "shlwapi.dll",
+                               "usp10.dll"};
+  HMODULE system[sizeof names / sizeof names[0]];
+  for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
+    system[i] = LoadLibraryA(names[i]);
+    if (system[i] == nullptr) {
+      std::printf("FAIL cannot load %s\n", names[i]);
+      ++g_failures;
+    }
+  }
+  HMODULE dll = LoadLibraryA("VornQX.dll");
+  if (dll != reinterpret_cast<HMODULE>(VORNQX_IMAGE_BASE)) {
+    std::printf("FAIL VornQX.dll at %p, not at its preferred base %p\n",
+                static_cast<void *>(dll),
+                reinterpret_cast<void *>(VORNQX_IMAGE_BASE));
+    ++g_failures;
+  }
+  if (dll != nullptr) Check(FreeLibrary(dll) != FALSE, "FreeLibrary");
+  for (HMODULE module : system) {
+    if (module != nullptr) FreeLibrary(module);
+  }
+}
+
 // Loading and unloading, with and without calls between, changes nothing:
 // every load sees the same drives and the module really goes away.
 void LoadAndUnloadLeaveNoTrace() {
@@ -130,7 +184,7 @@ void LoadAndUnloadLeaveNoTrace() {
     }
     if (cycle % 2 == 0) {
       char list[VORNQX_LIST_SIZE];
-      Resolve<ListFn>(dll, "GetQXList")(list);
+      ByName(dll, kGetQXList)(list);
       if (cycle == 0) std::memcpy(first, list, sizeof first);
       Check(std::strcmp(first, list) == 0, "the same list in cycle", cycle);
     }
@@ -159,7 +213,7 @@ SIZE_T PrivateBytes() {
 
 DWORD WINAPI CallFromThread(LPVOID dll) {
   char list[VORNQX_LIST_SIZE];
-  Resolve<ListFn>(static_cast<HMODULE>(dll), "GetQXList")(list);
+  ByName(static_cast<HMODULE>(dll), kGetQXList)(list);
   return std::strcmp(list, Env("VORNQX_EXPECTED")) == 0 ? 0 : 1;
 }
 
@@ -201,10 +255,11 @@ int main() {
     std::printf("FAIL LoadLibrary: %lu\n", GetLastError());
     return 1;
   }
-  ExportsExactlyTheTwoFunctionsByNameAndOrdinal(dll);
+  ExportsTheTableByNameAndOrdinalAndNothingElse(dll);
   NullArgumentsReturnAtOnce(dll);
   CarriesALanguageNeutralUnicodeVersionRecord(dll);
   Check(FreeLibrary(dll) != FALSE, "FreeLibrary");
+  LoadsAtItsPreferredBaseBesideTheSystemDllsUnderWine();
   LoadAndUnloadLeaveNoTrace();
   ThousandCyclesWithThreadsKeepMemoryFlat();
 

@@ -45,7 +45,7 @@ int main(int argc, char **argv) {
   CloseHandle(thread);
 
   if (call) {
-    ListFn list = Resolve<ListFn>(dll, "GetQXList");
+    GetQXListFn list = ByName(dll, kGetQXList);
     if (list == nullptr) return Fail("GetProcAddress");
     char letters[VORNQX_LIST_SIZE];
     list(letters);
