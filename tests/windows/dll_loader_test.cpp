@@ -67,15 +67,11 @@ TEST_F(Loaded, NullArgumentsReturnAtOnce) {
 }
 
 // A host has system DLLs loaded before it loads this one (a GUI host
-// usp10, which Wine bases at 0x10000000, lld's default on x86). Wine maps
-// a DLL at its preferred base when that is free, and the arch's base is
-// chosen clear of the system DLLs, so Wine need not relocate it. (Windows'
-// ASLR places it elsewhere.)
-TEST(PreferredBase, LoadsThereBesideTheSystemDllsUnderWine) {
-  if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") ==
-      nullptr) {
-    GTEST_SKIP() << "not Wine";
-  }
+// usp10, which Wine bases at 0x10000000, lld's default on x86). The arch's
+// base is chosen clear of them: the DLL names it, and the loader maps it
+// there. A loader that moves DLLs by policy (Windows' ASLR, Wine 10 with a
+// 64-bit DLL) must at least have found the range free.
+TEST(PreferredBase, IsClearOfTheSystemDlls) {
   std::vector<HMODULE> system;
   for (const char *name :
        {"user32.dll", "gdi32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll",
@@ -85,8 +81,19 @@ TEST(PreferredBase, LoadsThereBesideTheSystemDllsUnderWine) {
   }
   HMODULE dll = LoadLibraryA("VornQX.dll");
   ASSERT_NE(dll, nullptr);
-  EXPECT_EQ(static_cast<void *>(dll),
-            reinterpret_cast<void *>(VORNQX_IMAGE_BASE));
+  const auto *image = reinterpret_cast<const char *>(dll);
+  const auto *headers = reinterpret_cast<const IMAGE_NT_HEADERS *>(
+      image + reinterpret_cast<const IMAGE_DOS_HEADER *>(image)->e_lfanew);
+  const auto *preferred = reinterpret_cast<const char *>(VORNQX_IMAGE_BASE);
+  EXPECT_EQ(headers->OptionalHeader.ImageBase,
+            static_cast<ULONGLONG>(VORNQX_IMAGE_BASE));
+  if (image != preferred) {
+    MEMORY_BASIC_INFORMATION region;
+    ASSERT_EQ(VirtualQuery(preferred, &region, sizeof region), sizeof region);
+    EXPECT_EQ(region.State, static_cast<DWORD>(MEM_FREE))
+        << "loaded at " << static_cast<const void *>(image)
+        << ": something holds the preferred base";
+  }
   EXPECT_TRUE(FreeLibrary(dll));
   for (HMODULE module : system) FreeLibrary(module);
 }
