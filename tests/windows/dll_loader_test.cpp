@@ -79,14 +79,23 @@ TEST(PreferredBase, IsClearOfTheSystemDlls) {
     system.push_back(LoadLibraryA(name));
     ASSERT_NE(system.back(), nullptr) << name;
   }
+  // The file's own headers, mapped as data: a loader that moves the image
+  // rewrites the base in the image's.
+  HMODULE file =
+      LoadLibraryExA("VornQX.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(file, nullptr);
+  const auto *view = reinterpret_cast<const char *>(
+      reinterpret_cast<ULONG_PTR>(file) & ~static_cast<ULONG_PTR>(3));
+  const auto *headers = reinterpret_cast<const IMAGE_NT_HEADERS *>(
+      view + reinterpret_cast<const IMAGE_DOS_HEADER *>(view)->e_lfanew);
+  EXPECT_EQ(headers->OptionalHeader.ImageBase,
+            static_cast<ULONGLONG>(VORNQX_IMAGE_BASE));
+  EXPECT_TRUE(FreeLibrary(file));
+
   HMODULE dll = LoadLibraryA("VornQX.dll");
   ASSERT_NE(dll, nullptr);
   const auto *image = reinterpret_cast<const char *>(dll);
-  const auto *headers = reinterpret_cast<const IMAGE_NT_HEADERS *>(
-      image + reinterpret_cast<const IMAGE_DOS_HEADER *>(image)->e_lfanew);
   const auto *preferred = reinterpret_cast<const char *>(VORNQX_IMAGE_BASE);
-  EXPECT_EQ(headers->OptionalHeader.ImageBase,
-            static_cast<ULONGLONG>(VORNQX_IMAGE_BASE));
   if (image != preferred) {
     MEMORY_BASIC_INFORMATION region;
     ASSERT_EQ(VirtualQuery(preferred, &region, sizeof region), sizeof region);
