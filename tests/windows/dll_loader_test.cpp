@@ -84,8 +84,9 @@ TEST(PreferredBase, IsClearOfTheSystemDlls) {
   HMODULE file =
       LoadLibraryExA("VornQX.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(file, nullptr);
-  const auto *view = reinterpret_cast<const char *>(
-      reinterpret_cast<ULONG_PTR>(file) & ~static_cast<ULONG_PTR>(3));
+  // The handle of a data file carries flags in its low bits.
+  const auto *view = reinterpret_cast<const char *>(file) -
+                     (reinterpret_cast<ULONG_PTR>(file) & 3);
   const auto *headers = reinterpret_cast<const IMAGE_NT_HEADERS *>(
       view + reinterpret_cast<const IMAGE_DOS_HEADER *>(view)->e_lfanew);
   EXPECT_EQ(headers->OptionalHeader.ImageBase,
