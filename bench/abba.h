@@ -1,39 +1,74 @@
 // Times two arms in A-B-B-A order, single runs of each in turn, so that
-// drift cancels; the figures are medians and quartiles.
+// drift cancels; the figures are medians and quartiles. It needs only the
+// C runtime, as some arches' programs have no C++ library.
 #ifndef VORNQX_BENCH_ABBA_H
 #define VORNQX_BENCH_ABBA_H
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdio>
-#include <vector>
+#include <cstdlib>
 
 namespace bench {
 
-struct PairTimes {
-  std::vector<double> a, b, ratios;  // seconds of each arm, and a / b
+// `value` with `places` decimals, rounded. By hand, not by %f: Debian 12's
+// arm64 Wine builds msvcrt for Linux, whose variadic calls take a double
+// where a Windows ARM64 caller passes none, so every arch prints the same way.
+struct Decimal {
+  char text[24];
 };
-
-inline double Quantile(std::vector<double> values, double q) {
-  std::sort(values.begin(), values.end());
-  return values[static_cast<size_t>(q *
-                                    static_cast<double>(values.size() - 1))];
+inline Decimal Fixed(double value, int places) {
+  long scale = 1;
+  for (int i = 0; i < places; ++i) scale *= 10;
+  const bool negative = value < 0;
+  const long scaled = static_cast<long>(
+      (negative ? -value : value) * static_cast<double>(scale) + 0.5);
+  Decimal out;
+  std::snprintf(out.text, sizeof out.text, "%s%ld.%0*ld", negative ? "-" : "",
+                scaled / scale, places, scaled % scale);
+  return out;
 }
 
-// Runs `pairs` pairs; `check()` after each pair must hold, or it stops and
-// returns what it has.
+inline int Ascending(const void *left, const void *right) {
+  const double a = *static_cast<const double *>(left);
+  const double b = *static_cast<const double *>(right);
+  return (a > b) - (a < b);
+}
+
+// The quartiles and median of `count` values, which it sorts.
+struct Spread {
+  double low, median, high;
+};
+inline Spread SpreadOf(double *values, int count) {
+  std::qsort(values, static_cast<size_t>(count), sizeof *values, Ascending);
+  const auto at = [&](double q) {
+    return values[static_cast<int>(q * (count - 1))];
+  };
+  return {at(0.25), at(0.5), at(0.75)};
+}
+
+// Times `pairs` pairs of arm A (`nameA`) against arm B and prints both
+// arms' medians and the ratios of A to B. `check()` must hold after each
+// pair, or it stops there and prints nothing; false then.
 template <typename A, typename B, typename Check>
-PairTimes TimePairs(int pairs, A a, B b, Check check) {
+bool Compare(const char *nameA, const char *nameB, int pairs, A a, B b,
+             Check check) {
+  // The seconds of arm A, of arm B, and their ratios, pair by pair.
+  auto *times = static_cast<double *>(
+      std::malloc(3 * static_cast<size_t>(pairs) * sizeof(double)));
+  if (times == nullptr) {
+    std::printf("FAIL: no memory for %d pairs\n", pairs);
+    return false;
+  }
+  double *timesA = times, *timesB = times + pairs, *ratios = times + 2 * pairs;
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   const auto seconds = [&](LARGE_INTEGER from, LARGE_INTEGER to) {
     return static_cast<double>(to.QuadPart - from.QuadPart) /
            static_cast<double>(frequency.QuadPart);
   };
-  PairTimes times;
-  for (int pair = 0; pair < pairs; ++pair) {
+  bool held = true;
+  for (int pair = 0; pair < pairs && held; ++pair) {
     LARGE_INTEGER t0, t1, t2;
     const bool aFirst = pair % 2 == 0;  // A-B, then B-A
     QueryPerformanceCounter(&t0);
@@ -48,28 +83,30 @@ PairTimes TimePairs(int pairs, A a, B b, Check check) {
       a();
     QueryPerformanceCounter(&t2);
     const double first = seconds(t0, t1), second = seconds(t1, t2);
-    times.a.push_back(aFirst ? first : second);
-    times.b.push_back(aFirst ? second : first);
-    times.ratios.push_back(times.a.back() / times.b.back());
-    if (!check()) break;
+    timesA[pair] = aFirst ? first : second;
+    timesB[pair] = aFirst ? second : first;
+    ratios[pair] = timesA[pair] / timesB[pair];
+    held = check();
   }
-  return times;
-}
-
-// Prints both arms' medians and the ratios of arm A to arm B.
-inline void Report(const char *nameA, const char *nameB, const PairTimes &t) {
-  const double us = 1e6;
-  std::printf("  %-22s median %9.1f us (quartiles %.1f - %.1f)\n", nameA,
-              Quantile(t.a, 0.5) * us, Quantile(t.a, 0.25) * us,
-              Quantile(t.a, 0.75) * us);
-  std::printf("  %-22s median %9.1f us (quartiles %.1f - %.1f)\n", nameB,
-              Quantile(t.b, 0.5) * us, Quantile(t.b, 0.25) * us,
-              Quantile(t.b, 0.75) * us);
-  std::printf(
-      "  ratio of medians: %.4f; per-pair ratio: median %.4f "
-      "(quartiles %.4f - %.4f)\n",
-      Quantile(t.a, 0.5) / Quantile(t.b, 0.5), Quantile(t.ratios, 0.5),
-      Quantile(t.ratios, 0.25), Quantile(t.ratios, 0.75));
+  if (held) {
+    const double us = 1e6;
+    const Spread sa = SpreadOf(timesA, pairs), sb = SpreadOf(timesB, pairs);
+    const Spread ratio = SpreadOf(ratios, pairs);
+    const auto print = [&](const char *name, const Spread &arm) {
+      std::printf("  %-22s median %9s us (quartiles %s - %s)\n", name,
+                  Fixed(arm.median * us, 1).text, Fixed(arm.low * us, 1).text,
+                  Fixed(arm.high * us, 1).text);
+    };
+    print(nameA, sa);
+    print(nameB, sb);
+    std::printf(
+        "  ratio of medians: %s; per-pair ratio: median %s "
+        "(quartiles %s - %s)\n",
+        Fixed(sa.median / sb.median, 4).text, Fixed(ratio.median, 4).text,
+        Fixed(ratio.low, 4).text, Fixed(ratio.high, 4).text);
+  }
+  std::free(times);
+  return held;
 }
 
 // PAIRS from the command line (default 1000), or 0 when it is malformed.

@@ -16,11 +16,15 @@ static DriveMask Scan(void) {
   int i;
   for (i = 2; i < 26; ++i) {
     UINT type;
+    int hasFirst, hasSecond;
     if ((present & (1u << i)) == 0) continue;
     root[0] = first[0] = second[0] = (char)('A' + i);
     type = GetDriveTypeA(root);
     if (type != DRIVE_REMOVABLE && type != DRIVE_FIXED) continue;
-    if ((PathFileExistsA(first) == 1) | (PathFileExistsA(second) == 1)) {
+    /* Both tests, always, as VornQX.dll makes them. */
+    hasFirst = PathFileExistsA(first) == 1;
+    hasSecond = PathFileExistsA(second) == 1;
+    if (hasFirst || hasSecond) {
       found |= 1u << i;
     }
   }

@@ -13,8 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "VornQX.h"
 #include "abba.h"
@@ -30,53 +28,82 @@ struct Services {
 };
 const Services kWindows = {GetLogicalDrives, GetDriveTypeA, PathFileExistsA};
 
-std::vector<std::string> g_calls;
+// The calls of one recorded run, in plain arrays, as some arches' programs
+// have no C++ library: room for all that a scan makes (one present-drive
+// query and, for each of the 24 letters, a type query and two existence
+// tests) and a few more, and the count of all of them.
+struct Calls {
+  static constexpr int kRoom = 1 + 24 * 3 + 8;
+  int count;
+  char text[kRoom][40];
+  const char *At(int i) const { return i < count && i < kRoom ? text[i] : "-"; }
+};
+Calls g_libraryCalls, g_directCalls;
+Calls *g_recording = &g_libraryCalls;  // where the calls go
+
+void Record(const char *service, const char *path) {
+  Calls &calls = *g_recording;
+  if (calls.count < Calls::kRoom) {
+    std::snprintf(calls.text[calls.count], sizeof *calls.text, "%s%s%s",
+                  service, *path != '\0' ? " " : "", path);
+  }
+  ++calls.count;
+}
+
+bool operator==(const Calls &left, const Calls &right) {
+  if (left.count != right.count) return false;
+  for (int i = 0; i < left.count && i < Calls::kRoom; ++i) {
+    if (std::strcmp(left.text[i], right.text[i]) != 0) return false;
+  }
+  return true;
+}
 
 DWORD WINAPI RecordLogicalDrives() {
-  g_calls.emplace_back("GetLogicalDrives");
+  Record("GetLogicalDrives", "");
   return GetLogicalDrives();
 }
 UINT WINAPI RecordDriveType(LPCSTR root) {
-  g_calls.push_back(std::string("GetDriveTypeA ") + root);
+  Record("GetDriveTypeA", root);
   return GetDriveTypeA(root);
 }
 BOOL WINAPI RecordPathExists(LPCSTR path) {
-  g_calls.push_back(std::string("PathFileExistsA ") + path);
+  Record("PathFileExistsA", path);
   return PathFileExistsA(path);
 }
 const Services kRecording = {RecordLogicalDrives, RecordDriveType,
                              RecordPathExists};
 
+// Each letter's root and marker paths, C: to Z:.
 struct Paths {
-  char root[4];
-  char first[16];
-  char second[16];
+  struct {
+    char root[4];
+    char first[16];
+    char second[16];
+  } at[24];
 };
 
-std::vector<Paths> MakePaths() {
-  std::vector<Paths> paths(24);
+Paths MakePaths() {
+  Paths paths;
   for (int i = 0; i < 24; ++i) {
     const char letter = static_cast<char>('C' + i);
-    std::snprintf(paths[i].root, sizeof paths[i].root, "%c:\\", letter);
-    std::snprintf(paths[i].first, sizeof paths[i].first, "%c:\\KELVAROT.IND",
-                  letter);
-    std::snprintf(paths[i].second, sizeof paths[i].second, "%c:\\VORNCF.IND",
-                  letter);
+    auto &one = paths.at[i];
+    std::snprintf(one.root, sizeof one.root, "%c:\\", letter);
+    std::snprintf(one.first, sizeof one.first, "%c:\\KELVAROT.IND", letter);
+    std::snprintf(one.second, sizeof one.second, "%c:\\VORNCF.IND", letter);
   }
   return paths;
 }
 
 // The calls the library must make: one present-drive query, a type query
 // per present drive, both existence tests per drive of accepted type.
-void DirectList(const Services &os, const std::vector<Paths> &paths,
-                char *out) {
+void DirectList(const Services &os, const Paths &paths, char *out) {
   const DWORD present = os.logicalDrives();
   for (int i = 0; i < 24; ++i) {
     if ((present & (DWORD{1} << (i + 2))) == 0) continue;
-    const UINT type = os.driveType(paths[i].root);
+    const UINT type = os.driveType(paths.at[i].root);
     if (type != DRIVE_REMOVABLE && type != DRIVE_FIXED) continue;
-    const bool first = os.pathExists(paths[i].first) == 1;
-    const bool second = os.pathExists(paths[i].second) == 1;
+    const bool first = os.pathExists(paths.at[i].first) == 1;
+    const bool second = os.pathExists(paths.at[i].second) == 1;
     if (first || second) *out++ = static_cast<char>('C' + i);
   }
   *out = '\0';
@@ -129,28 +156,26 @@ bool PointImportsAt(const Services &os) {
 
 // One recorded run of each; both must make the same calls and give
 // `expected`.
-bool SameCallsAndList(const std::vector<Paths> &paths, const char *expected) {
+bool SameCallsAndList(const Paths &paths, const char *expected) {
   char libraryList[VORNQX_LIST_SIZE];
   char directList[VORNQX_LIST_SIZE];
   if (!PointImportsAt(kRecording)) {
     std::printf("FAIL: VornQX.dll does not import the three drive services\n");
     return false;
   }
-  g_calls.clear();
+  g_recording = &g_libraryCalls;
   GetQXList(libraryList);
-  const std::vector<std::string> libraryCalls = g_calls;
   PointImportsAt(kWindows);
-  g_calls.clear();
+  g_recording = &g_directCalls;
   DirectList(kRecording, paths, directList);
 
   bool ok = true;
-  if (libraryCalls != g_calls) {
-    std::printf("FAIL: GetQXList made %zu calls, the direct loop %zu:\n",
-                libraryCalls.size(), g_calls.size());
-    for (size_t i = 0; i < libraryCalls.size() || i < g_calls.size(); ++i) {
-      std::printf("  %-32s %s\n",
-                  i < libraryCalls.size() ? libraryCalls[i].c_str() : "-",
-                  i < g_calls.size() ? g_calls[i].c_str() : "-");
+  const Calls &library = g_libraryCalls, &direct = g_directCalls;
+  if (!(library == direct)) {
+    std::printf("FAIL: GetQXList made %d calls, the direct loop %d:\n",
+                library.count, direct.count);
+    for (int i = 0; i < library.count || i < direct.count; ++i) {
+      std::printf("  %-32s %s\n", library.At(i), direct.At(i));
     }
     ok = false;
   }
@@ -163,8 +188,8 @@ bool SameCallsAndList(const std::vector<Paths> &paths, const char *expected) {
     ok = false;
   }
   if (ok) {
-    std::printf("both make the same %zu calls and give \"%s\"\n",
-                g_calls.size(), expected);
+    std::printf("both make the same %d calls and give \"%s\"\n", direct.count,
+                expected);
   }
   return ok;
 }
@@ -179,7 +204,7 @@ int main(int argc, char **argv) {
                  "usage: VORNQX_EXPECTED=LETTERS wine_floor_bench [PAIRS]\n");
     return 2;
   }
-  const std::vector<Paths> paths = MakePaths();
+  const Paths paths = MakePaths();
   if (!SameCallsAndList(paths, expected)) return 1;
 
   char libraryList[VORNQX_LIST_SIZE];
@@ -188,16 +213,14 @@ int main(int argc, char **argv) {
   const auto direct = [&] { DirectList(kWindows, paths, directList); };
   const auto same = [&] { return std::strcmp(libraryList, directList) == 0; };
   std::printf("GetQXList against the direct loop, %d pairs, A-B-B-A\n", pairs);
-  const bench::PairTimes against =
-      bench::TimePairs(pairs, library, direct, same);
-  if (!same()) {
+  if (!bench::Compare("GetQXList", "direct loop", pairs, library, direct,
+                      same)) {
     std::printf("FAIL: GetQXList gave \"%s\", the direct loop \"%s\"\n",
                 libraryList, directList);
     return 1;
   }
-  bench::Report("GetQXList", "direct loop", against);
   std::printf("noise: GetQXList against itself\n");
-  bench::Report("GetQXList", "GetQXList",
-                bench::TimePairs(pairs, library, library, [] { return true; }));
+  bench::Compare("GetQXList", "GetQXList", pairs, library, library,
+                 [] { return true; });
   return 0;
 }

@@ -54,11 +54,11 @@ int main(int argc, char **argv) {
       "load + unload, %d pairs, A-B-B-A; VornQX.dll %ld bytes, "
       "load_floor.dll %ld bytes\n",
       pairs, FileBytes("VornQX.dll"), FileBytes("load_floor.dll"));
-  const bench::PairTimes against = bench::TimePairs(pairs, library, floor, ok);
-  bench::Report("VornQX.dll", "load_floor.dll", against);
-  std::printf("noise: VornQX.dll against itself\n");
-  const bench::PairTimes noise = bench::TimePairs(pairs, library, library, ok);
-  bench::Report("VornQX.dll", "VornQX.dll", noise);
+  if (bench::Compare("VornQX.dll", "load_floor.dll", pairs, library, floor,
+                     ok)) {
+    std::printf("noise: VornQX.dll against itself\n");
+    bench::Compare("VornQX.dll", "VornQX.dll", pairs, library, library, ok);
+  }
   FreeLibrary(held);
   return g_failed ? 1 : 0;
 }

@@ -44,7 +44,8 @@ set(VORNQX_FPC_CPU i386)
 # emulated root names the root (arm64.cmake).
 set(VORNQX_WINE_ROOT "")
 # Programs link libstdc++ statically, so tests may use GoogleTest and the
-# whole C++ library (arm64's programs have msvcrt alone).
+# whole C++ library (arm64's programs have msvcrt alone, so the benchmarks,
+# which every arch runs, use the C runtime only).
 set(VORNQX_CXX_RUNTIME ON)
 # Bytes an exported call may take of the stack (tests/windows/check_stack.sh).
 set(VORNQX_STACK_LIMIT 640)
