@@ -6,38 +6,15 @@
 # at the top.
 include_guard(GLOBAL)
 
-# VORNQX_DLL_LLVM: the bin folder of the newest LLVM of 19 or later, where
-# the toolchain's compiler is not clang. Older lld writes an export table
-# with ordinal base 0 and an empty first slot, and leaves .debug_frame in a
-# stripped DLL.
+include(${CMAKE_CURRENT_LIST_DIR}/newest-llvm.cmake)
+
+# VORNQX_DLL_LLVM: the bin folder of that LLVM, where the toolchain's
+# compiler is not clang.
 function(vornqx_find_dll_llvm)
   if(NOT MINGW OR CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR VORNQX_DLL_LLVM)
     return()
   endif()
-  set(llvm_least 19)
-  set(names "")
-  foreach(version RANGE ${llvm_least} 30)
-    list(PREPEND names clang-${version})
-  endforeach()
-  find_program(clang NAMES ${names} clang NO_CACHE)
-  set(version 0)
-  set(found none)
-  if(clang)
-    execute_process(COMMAND ${clang} --version OUTPUT_VARIABLE about)
-    string(REGEX MATCH "clang version ([0-9]+)" _ "${about}")
-    set(version ${CMAKE_MATCH_1})
-    set(found "${clang}, version ${version}")
-    # clang++ and ld.lld of the same LLVM, where the real binary lives.
-    file(REAL_PATH ${clang} clang)
-    get_filename_component(llvm_bin ${clang} DIRECTORY)
-  endif()
-  if(version LESS llvm_least OR NOT EXISTS ${llvm_bin}/clang++
-     OR NOT EXISTS ${llvm_bin}/ld.lld)
-    message(FATAL_ERROR "The DLLs and their PDBs need clang and lld of LLVM "
-      "${llvm_least} or later (found: ${found}); on Debian 12 and "
-      "13: apt-get install clang-${llvm_least} lld-${llvm_least}, as "
-      "scripts/install-deps does")
-  endif()
+  vornqx_newest_llvm(llvm_bin "The DLLs and their PDBs need" clang++ ld.lld)
   set(VORNQX_DLL_LLVM ${llvm_bin} CACHE PATH
     "The LLVM whose clang compiles the DLLs and whose lld links them" FORCE)
   message(STATUS "DLLs: clang and lld of ${llvm_bin}")

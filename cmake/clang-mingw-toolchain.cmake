@@ -11,29 +11,10 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ${VORNQX_SYSTEM_PROCESSOR})
 
 # The newest clang of LLVM 19 or later, and the rest from the same LLVM.
-set(llvm_least 19)
-set(names "")
-foreach(version RANGE ${llvm_least} 30)
-  list(PREPEND names clang-${version})
-endforeach()
-find_program(clang NAMES ${names} clang NO_CACHE)
-if(clang)
-  execute_process(COMMAND ${clang} --version OUTPUT_VARIABLE about)
-  string(REGEX MATCH "version ([0-9]+)" _ "${about}")
-endif()
-if(NOT clang OR CMAKE_MATCH_1 LESS llvm_least)
-  message(FATAL_ERROR "${VORNQX_MINGW_TARGET} needs clang and lld of LLVM "
-    "${llvm_least} or later (Debian: clang-19 lld-19 llvm-19, as "
-    "scripts/install-deps arm64 installs): older lld writes an export table "
-    "with ordinal base 0 and an empty first slot")
-endif()
-file(REAL_PATH ${clang} clang)
-get_filename_component(llvm_bin ${clang} DIRECTORY)
-foreach(tool clang++ ld.lld llvm-windres llvm-dlltool llvm-ar)
-  if(NOT EXISTS ${llvm_bin}/${tool})
-    message(FATAL_ERROR "${llvm_bin}/${tool} is missing (Debian: lld-19, llvm-19)")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/newest-llvm.cmake)
+vornqx_newest_llvm(llvm_bin "${VORNQX_MINGW_TARGET} needs"
+  clang++ ld.lld llvm-windres llvm-dlltool llvm-ar)
+set(clang ${llvm_bin}/clang)
 set(clangxx ${llvm_bin}/clang++)
 set(lld ${llvm_bin}/ld.lld)
 set(windres ${llvm_bin}/llvm-windres)
