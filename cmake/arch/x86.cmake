@@ -16,8 +16,10 @@ set(VORNQX_DLL_ENTRY _DllMain@12)
 # Nothing unwinds through the library, so it installs no SEH handler.
 set(VORNQX_CODE_OPTIONS "")
 set(VORNQX_DLL_LINK_OPTIONS -Wl,--no-seh)
-# The DLL's preferred base, where Wine maps it when that is free. lld's
-# default, 0x10000000 as MSVC's, is that of every DLL linked without one and
+# The DLL's preferred base, where a loader that honours it (Wine 8) maps it
+# when that is free; Windows' ASLR and Wine 10 map a DYNAMIC_BASE DLL where
+# they choose (Wine 10 just below its own DLLs). lld's default, 0x10000000
+# as MSVC's, is that of every DLL linked without one and
 # of Wine's resource DLLs; GNU ld's, from the file name, fell inside Wine's
 # gdi32. This lies below Wine's own DLLs (0x61500000 up) and Windows'
 # (0x50000000 to 0x78000000 under ASLR, 0x70000000 up before it), high in

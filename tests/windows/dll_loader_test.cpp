@@ -1,14 +1,14 @@
 // The DLL as the Windows loader and a host see it: exports by name and by
-// ordinal, where it is mapped, the version record, and repeated loading and
-// unloading.
+// ordinal, the version record, where it is mapped, and repeated loading and
+// unloading, with and without threads. A plain program, not GoogleTest, so
+// that it runs for every arch (arm64's programs have no C++ library).
+// Prints each failed check; exits 1 if any.
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <vector>
+#include <cstring>
+#include <initializer_list>
 
 #include "VornQX.h"
 #include "dll_exports.h"
@@ -16,147 +16,206 @@
 
 namespace {
 
-// What the test runs against: the list of its drives.
-std::string Env(const char *name) {
-  const char *value = std::getenv(name);
-  return value != nullptr ? value : "<" + std::string(name) + " unset>";
+int g_failures = 0;
+
+void Check(bool ok, const char *what, long detail = 0) {
+  if (!ok) {
+    std::printf("FAIL %s (%ld)\n", what, detail);
+    ++g_failures;
+  }
 }
 
-class Loaded : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dll_ = LoadLibraryA("VornQX.dll");
-    ASSERT_NE(dll_, nullptr) << "LoadLibrary failed: " << GetLastError();
-  }
-  void TearDown() override {
-    if (dll_ != nullptr) {
-      EXPECT_TRUE(FreeLibrary(dll_));
-    }
-  }
-  HMODULE dll_ = nullptr;
-};
+// The list of the test's drives.
+const char *Env(const char *name) {
+  const char *value = std::getenv(name);
+  return value != nullptr ? value : "<unset>";
+}
 
 // Every export of the table by its name and by its ordinal, plainly named,
 // and nothing past the table: no decorated name, no internal symbol, nothing
 // at the first unused ordinal.
-TEST_F(Loaded, ExportsTheTableByNameAndOrdinalAndNothingElse) {
+void ExportsTheTableByNameAndOrdinalAndNothingElse(HMODULE dll) {
   WORD unused = 1;
   for (const ExportEntry &entry : kExports) {
-    FARPROC byName = GetProcAddress(dll_, entry.name);
-    ASSERT_NE(byName, nullptr) << entry.name;
-    EXPECT_EQ(GetProcAddress(dll_, MAKEINTRESOURCEA(entry.ordinal)), byName)
-        << entry.name << " at ordinal " << entry.ordinal;
-    const std::string decorated =
-        entry.name + ("@" + std::to_string(entry.argumentBytes));
-    for (const std::string &absent : {decorated, "_" + decorated}) {
-      EXPECT_EQ(GetProcAddress(dll_, absent.c_str()), nullptr) << absent;
+    FARPROC byName = GetProcAddress(dll, entry.name);
+    if (byName == nullptr) {
+      std::printf("FAIL %s is not exported\n", entry.name);
+      ++g_failures;
+    } else if (GetProcAddress(dll, MAKEINTRESOURCEA(entry.ordinal)) != byName) {
+      std::printf("FAIL %s is not at ordinal %u\n", entry.name, entry.ordinal);
+      ++g_failures;
     }
-    unused = std::max<WORD>(unused, entry.ordinal + 1);
+    char decorated[64];
+    std::snprintf(decorated, sizeof decorated, "_%s@%d", entry.name,
+                  entry.argumentBytes);
+    for (const char *absent : {decorated + 1, decorated}) {
+      if (GetProcAddress(dll, absent) != nullptr) {
+        std::printf("FAIL %s is exported\n", absent);
+        ++g_failures;
+      }
+    }
+    if (entry.ordinal >= unused) unused = entry.ordinal + 1;
   }
   for (const char *absent :
        {"DllMain", "ScanMarkedDrives", "BuildLetterList"}) {
-    EXPECT_EQ(GetProcAddress(dll_, absent), nullptr) << absent;
+    if (GetProcAddress(dll, absent) != nullptr) {
+      std::printf("FAIL %s is exported\n", absent);
+      ++g_failures;
+    }
   }
-  EXPECT_EQ(GetProcAddress(dll_, MAKEINTRESOURCEA(unused)), nullptr)
-      << "ordinal " << unused;
+  Check(GetProcAddress(dll, MAKEINTRESOURCEA(unused)) == nullptr,
+        "nothing at the first unused ordinal", unused);
 }
 
-TEST_F(Loaded, NullArgumentsReturnAtOnce) {
-  ByName(dll_, kGetQXList)(nullptr);
-  EXPECT_EQ(ByName(dll_, kFindNewQX)(nullptr), 0);
+void NullArgumentsReturnAtOnce(HMODULE dll) {
+  ByName(dll, kGetQXList)(nullptr);
+  Check(ByName(dll, kFindNewQX)(nullptr) == 0, "FindNewQX(null)");
 }
 
-// A host has system DLLs loaded before it loads this one (a GUI host
-// usp10, which Wine bases at 0x10000000, lld's default on x86). The arch's
-// base is chosen clear of them, and the DLL names it. Where the loader then
-// maps it is its own policy (Windows' ASLR; Wine 10 moves both twins).
-TEST(PreferredBase, IsTheArchsBase) {
-  std::vector<HMODULE> system;
-  for (const char *name :
-       {"user32.dll", "gdi32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll",
-        "shlwapi.dll", "usp10.dll"}) {
-    system.push_back(LoadLibraryA(name));
-    ASSERT_NE(system.back(), nullptr) << name;
-  }
-  // The file's own headers, mapped as data: a loader that moves the image
-  // rewrites the base in the image's.
-  HMODULE file =
-      LoadLibraryExA("VornQX.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  ASSERT_NE(file, nullptr);
-  // The handle of a data file carries flags in its low bits.
-  const auto *view = reinterpret_cast<const char *>(file) -
-                     (reinterpret_cast<ULONG_PTR>(file) & 3);
-  const auto *headers = reinterpret_cast<const IMAGE_NT_HEADERS *>(
-      view + reinterpret_cast<const IMAGE_DOS_HEADER *>(view)->e_lfanew);
-  EXPECT_EQ(headers->OptionalHeader.ImageBase,
-            static_cast<ULONGLONG>(VORNQX_IMAGE_BASE));
-  EXPECT_TRUE(FreeLibrary(file));
-
-  for (HMODULE module : system) FreeLibrary(module);
-}
-
-std::string VersionString(const void *info, const char *field) {
-  const std::string key =
-      std::string("\\StringFileInfo\\" VORNQX_VERSION_BLOCK "\\") + field;
+// The record's string `field`, or "<missing>".
+const char *VersionString(const void *info, const char *field) {
+  char key[128];
+  std::sprintf(key, "\\StringFileInfo\\%s\\%s", VORNQX_VERSION_BLOCK, field);
   void *value = nullptr;
   UINT size = 0;
-  if (!VerQueryValueA(info, key.c_str(), &value, &size) || size == 0) {
+  if (!VerQueryValueA(info, key, &value, &size) || size == 0) {
     return "<missing>";
   }
   return static_cast<const char *>(value);
 }
 
-TEST_F(Loaded, CarriesALanguageNeutralUnicodeVersionRecord) {
+void CarriesALanguageNeutralUnicodeVersionRecord(HMODULE dll) {
+  static char info[4096];
   char path[MAX_PATH];
-  ASSERT_NE(GetModuleFileNameA(dll_, path, sizeof path), 0u);
   DWORD ignored = 0;
+  Check(GetModuleFileNameA(dll, path, sizeof path) != 0, "module path");
   const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
-  ASSERT_NE(size, 0u);
-  std::string info(size, '\0');
-  ASSERT_TRUE(GetFileVersionInfoA(path, 0, size, info.data()));
+  if (size == 0 || size > sizeof info ||
+      !GetFileVersionInfoA(path, 0, size, info)) {
+    Check(false, "a version record to read", static_cast<long>(size));
+    return;
+  }
 
   WORD *translation = nullptr;
   UINT length = 0;
-  ASSERT_TRUE(VerQueryValueA(info.data(), "\\VarFileInfo\\Translation",
-                             reinterpret_cast<void **>(&translation), &length));
-  ASSERT_EQ(length, 4u);
-  EXPECT_EQ(translation[0], 0x0000);  // language neutral
-  EXPECT_EQ(translation[1], 1200);    // Unicode
+  Check(VerQueryValueA(info, "\\VarFileInfo\\Translation",
+                       reinterpret_cast<void **>(&translation), &length) &&
+            length == 4,
+        "one translation", static_cast<long>(length));
+  if (length == 4) {
+    Check(translation[0] == 0x0000, "language neutral", translation[0]);
+    Check(translation[1] == 1200, "Unicode", translation[1]);
+  }
 
   for (const char *field :
        {"FileDescription", "InternalName", "OriginalFilename", "ProductName"}) {
-    EXPECT_EQ(VersionString(info.data(), field), "VornQX.dll") << field;
+    if (std::strcmp(VersionString(info, field), "VornQX.dll") != 0) {
+      std::printf("FAIL %s: %s\n", field, VersionString(info, field));
+      ++g_failures;
+    }
   }
-  EXPECT_EQ(VersionString(info.data(), "FileVersion"), VORNQX_VERSION_STRING);
+  const char *version = VORNQX_VERSION_STRING;
+  if (std::strcmp(VersionString(info, "FileVersion"), version) != 0) {
+    std::printf("FAIL FileVersion %s, expected %s\n",
+                VersionString(info, "FileVersion"), version);
+    ++g_failures;
+  }
 
   VS_FIXEDFILEINFO *fixed = nullptr;
-  ASSERT_TRUE(VerQueryValueA(info.data(), "\\",
-                             reinterpret_cast<void **>(&fixed), &length));
-  const std::string version =
-      std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
-      std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
-      std::to_string(HIWORD(fixed->dwFileVersionLS));
-  EXPECT_EQ(version, VORNQX_VERSION_STRING);
-  EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
+  if (!VerQueryValueA(info, "\\", reinterpret_cast<void **>(&fixed), &length)) {
+    Check(false, "the fixed file information");
+    return;
+  }
+  char numbers[32];
+  std::sprintf(numbers, "%u.%u.%u", HIWORD(fixed->dwFileVersionMS),
+               LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS));
+  if (std::strcmp(numbers, version) != 0) {
+    std::printf("FAIL fixed version %s, expected %s\n", numbers, version);
+    ++g_failures;
+  }
+  Check(fixed->dwFileType == VFT_DLL, "a DLL's record",
+        static_cast<long>(fixed->dwFileType));
+}
+
+// A host has system DLLs loaded before it loads this one (a GUI host
+// usp10, which Wine bases at 0x10000000, lld's default on x86). The DLL
+// names the arch's base, chosen clear of them: no image of the process lies
+// in its range. Where the loader then maps it is the loader's own policy:
+// Windows' ASLR, and Wine 10, map a DYNAMIC_BASE DLL where they choose.
+void NamesABaseClearOfTheSystemDlls() {
+  const char *const names[] = {"user32.dll", "gdi32.dll",    "shell32.dll",
+                               "ole32.dll",  "oleaut32.dll", "shlwapi.dll",
+                               "usp10.dll"};
+  HMODULE system[sizeof names / sizeof names[0]];
+  for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
+    system[i] = LoadLibraryA(names[i]);
+    if (system[i] == nullptr) {
+      std::printf("FAIL cannot load %s\n", names[i]);
+      ++g_failures;
+    }
+  }
+  // The file's own headers, mapped as data: a loader that moves the image
+  // rewrites the base in the image's.
+  HMODULE file =
+      LoadLibraryExA("VornQX.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (file == nullptr) {
+    Check(false, "VornQX.dll as a data file");
+  } else {
+    // The handle of a data file carries flags in its low bits.
+    const auto *view = reinterpret_cast<const char *>(file) -
+                       (reinterpret_cast<ULONG_PTR>(file) & 3);
+    const auto *headers = reinterpret_cast<const IMAGE_NT_HEADERS *>(
+        view + reinterpret_cast<const IMAGE_DOS_HEADER *>(view)->e_lfanew);
+    Check(headers->OptionalHeader.ImageBase ==
+              static_cast<ULONGLONG>(VORNQX_IMAGE_BASE),
+          "the DLL names the arch's base");
+    const ULONG_PTR from = VORNQX_IMAGE_BASE;
+    const ULONG_PTR to = from + headers->OptionalHeader.SizeOfImage;
+    Check(FreeLibrary(file) != FALSE, "FreeLibrary of the data file");
+
+    MEMORY_BASIC_INFORMATION region;
+    for (const char *address = nullptr;
+         VirtualQuery(address, &region, sizeof region) == sizeof region;
+         address = static_cast<const char *>(region.BaseAddress) +
+                   region.RegionSize) {
+      const auto start = reinterpret_cast<ULONG_PTR>(region.BaseAddress);
+      if (region.Type == MEM_IMAGE && start < to &&
+          start + region.RegionSize > from) {
+        char owner[MAX_PATH] = "?";
+        GetModuleFileNameA(static_cast<HMODULE>(region.AllocationBase), owner,
+                           sizeof owner);
+        std::printf("FAIL %s lies at %p, in the range of the arch's base\n",
+                    owner, region.BaseAddress);
+        ++g_failures;
+      }
+    }
+  }
+  for (HMODULE module : system) {
+    if (module != nullptr) FreeLibrary(module);
+  }
 }
 
 // Loading and unloading, with and without calls between, changes nothing:
 // every load sees the same drives and the module really goes away.
-TEST(LoadCycles, LoadAndUnloadLeaveNoTrace) {
-  std::string first;
+void LoadAndUnloadLeaveNoTrace() {
+  char first[VORNQX_LIST_SIZE] = "<no call>";
   for (int cycle = 0; cycle < 200; ++cycle) {
     HMODULE dll = LoadLibraryA("VornQX.dll");
-    ASSERT_NE(dll, nullptr) << "cycle " << cycle;
+    if (dll == nullptr) {
+      Check(false, "LoadLibrary in cycle", cycle);
+      return;
+    }
     if (cycle % 2 == 0) {
       char list[VORNQX_LIST_SIZE];
       ByName(dll, kGetQXList)(list);
-      if (cycle == 0) first = list;
-      EXPECT_EQ(first, list) << "cycle " << cycle;
+      if (cycle == 0) std::memcpy(first, list, sizeof first);
+      Check(std::strcmp(first, list) == 0, "the same list in cycle", cycle);
     }
-    ASSERT_TRUE(FreeLibrary(dll)) << "cycle " << cycle;
-    ASSERT_EQ(GetModuleHandleA("VornQX.dll"), nullptr) << "cycle " << cycle;
+    Check(FreeLibrary(dll) != FALSE, "FreeLibrary in cycle", cycle);
+    Check(GetModuleHandleA("VornQX.dll") == nullptr, "unloaded in cycle",
+          cycle);
   }
-  EXPECT_EQ(first, Env("VORNQX_EXPECTED"));
+  Check(std::strcmp(first, Env("VORNQX_EXPECTED")) == 0, "the expected list");
 }
 
 // Committed private memory of this process, walked region by region: Wine
@@ -178,30 +237,56 @@ SIZE_T PrivateBytes() {
 DWORD WINAPI CallFromThread(LPVOID dll) {
   char list[VORNQX_LIST_SIZE];
   ByName(static_cast<HMODULE>(dll), kGetQXList)(list);
-  return list == Env("VORNQX_EXPECTED") ? 0 : 1;
+  return std::strcmp(list, Env("VORNQX_EXPECTED")) == 0 ? 0 : 1;
 }
 
 // A thread starts and ends while the DLL is loaded, so the load entry sees
 // every reason; after a warm-up the process must not grow.
-TEST(LoadCycles, ThousandCyclesWithThreadsKeepMemoryFlat) {
+void ThousandCyclesWithThreadsKeepMemoryFlat() {
   constexpr int kCycles = 1000, kWarmUp = 100;
+  constexpr SIZE_T kGrowthLimit = SIZE_T{256} * 1024;
   SIZE_T warm = 0;
   for (int cycle = 0; cycle < kCycles; ++cycle) {
     HMODULE dll = LoadLibraryA("VornQX.dll");
-    ASSERT_NE(dll, nullptr) << "cycle " << cycle;
-    HANDLE thread = CreateThread(nullptr, 0, CallFromThread, dll, 0, nullptr);
-    ASSERT_NE(thread, nullptr) << "cycle " << cycle;
-    ASSERT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    HANDLE thread = dll != nullptr ? CreateThread(nullptr, 0, CallFromThread,
+                                                  dll, 0, nullptr)
+                                   : nullptr;
+    if (thread == nullptr) {
+      Check(false, "LoadLibrary and CreateThread in cycle", cycle);
+      return;
+    }
+    Check(WaitForSingleObject(thread, INFINITE) == WAIT_OBJECT_0,
+          "the thread ends in cycle", cycle);
     DWORD status = 1;
     GetExitCodeThread(thread, &status);
     CloseHandle(thread);
-    EXPECT_EQ(status, 0u) << "cycle " << cycle;
-    ASSERT_TRUE(FreeLibrary(dll)) << "cycle " << cycle;
+    Check(status == 0, "the thread's list in cycle", cycle);
+    Check(FreeLibrary(dll) != FALSE, "FreeLibrary in cycle", cycle);
     if (cycle + 1 == kWarmUp) warm = PrivateBytes();
   }
   const SIZE_T end = PrivateBytes();
-  ASSERT_GT(warm, 0u);
-  EXPECT_LE(end, warm + (256 * 1024)) << "grew from " << warm << " to " << end;
+  Check(warm > 0, "private memory measured");
+  Check(end <= warm + kGrowthLimit, "memory stays flat, KiB grown",
+        static_cast<long>((end - warm) / 1024));
 }
 
 }  // namespace
+
+int main() {
+  HMODULE dll = LoadLibraryA("VornQX.dll");
+  if (dll == nullptr) {
+    std::printf("FAIL LoadLibrary: %lu\n", GetLastError());
+    return 1;
+  }
+  ExportsTheTableByNameAndOrdinalAndNothingElse(dll);
+  NullArgumentsReturnAtOnce(dll);
+  CarriesALanguageNeutralUnicodeVersionRecord(dll);
+  Check(FreeLibrary(dll) != FALSE, "FreeLibrary");
+  NamesABaseClearOfTheSystemDlls();
+  LoadAndUnloadLeaveNoTrace();
+  ThousandCyclesWithThreadsKeepMemoryFlat();
+
+  std::printf("%s: %d failed checks\n", g_failures == 0 ? "ok" : "FAILED",
+              g_failures);
+  return g_failures == 0 ? 0 : 1;
+}
