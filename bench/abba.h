@@ -11,21 +11,26 @@
 
 namespace bench {
 
-// `value` with `places` decimals, rounded. By hand, not by %f: Debian 12's
-// arm64 Wine builds msvcrt for Linux, whose variadic calls take a double
-// where a Windows ARM64 caller passes none, so every arch prints the same way.
+// `value`, which is not negative, with `places` decimals, rounded; "?"
+// when it is out of range (a zero time's infinite ratio). By hand, not by
+// %f: a Windows ARM64 caller passes a variadic double in an integer
+// register, and Debian 12's arm64 Wine, whose msvcrt is built as Linux
+// code, reads it from a floating-point one. So every arch prints this way.
 struct Decimal {
   char text[24];
 };
 inline Decimal Fixed(double value, int places) {
   long scale = 1;
   for (int i = 0; i < places; ++i) scale *= 10;
-  const bool negative = value < 0;
-  const long scaled = static_cast<long>(
-      (negative ? -value : value) * static_cast<double>(scale) + 0.5);
+  const double scaled = value * static_cast<double>(scale) + 0.5;
   Decimal out;
-  std::snprintf(out.text, sizeof out.text, "%s%ld.%0*ld", negative ? "-" : "",
-                scaled / scale, places, scaled % scale);
+  if (!(scaled >= 0 && scaled < 2e9)) {  // also NaN; a long is 32 bits here
+    std::snprintf(out.text, sizeof out.text, "?");
+  } else {
+    const long whole = static_cast<long>(scaled);
+    std::snprintf(out.text, sizeof out.text, "%ld.%0*ld", whole / scale, places,
+                  whole % scale);
+  }
   return out;
 }
 

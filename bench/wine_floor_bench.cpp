@@ -28,10 +28,10 @@ struct Services {
 };
 const Services kWindows = {GetLogicalDrives, GetDriveTypeA, PathFileExistsA};
 
-// The calls of one recorded run, in plain arrays, as some arches' programs
-// have no C++ library: room for all that a scan makes (one present-drive
-// query and, for each of the 24 letters, a type query and two existence
-// tests) and a few more, and the count of all of them.
+// The calls of one recorded run, in plain arrays (see abba.h): room for all
+// that a scan makes (one present-drive query and, for each of the 24
+// letters, a type query and two existence tests) and a few more, and the
+// count of all of them.
 struct Calls {
   static constexpr int kRoom = 1 + 24 * 3 + 8;
   int count;
@@ -40,6 +40,12 @@ struct Calls {
 };
 Calls g_libraryCalls, g_directCalls;
 Calls *g_recording = &g_libraryCalls;  // where the calls go
+
+// Records the calls from now on into `calls`, emptied.
+void RecordInto(Calls &calls) {
+  calls.count = 0;
+  g_recording = &calls;
+}
 
 void Record(const char *service, const char *path) {
   Calls &calls = *g_recording;
@@ -163,10 +169,10 @@ bool SameCallsAndList(const Paths &paths, const char *expected) {
     std::printf("FAIL: VornQX.dll does not import the three drive services\n");
     return false;
   }
-  g_recording = &g_libraryCalls;
+  RecordInto(g_libraryCalls);
   GetQXList(libraryList);
   PointImportsAt(kWindows);
-  g_recording = &g_directCalls;
+  RecordInto(g_directCalls);
   DirectList(kRecording, paths, directList);
 
   bool ok = true;

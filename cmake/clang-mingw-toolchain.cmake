@@ -13,7 +13,7 @@ set(CMAKE_SYSTEM_PROCESSOR ${VORNQX_SYSTEM_PROCESSOR})
 # The newest clang of LLVM 19 or later, and the rest from the same LLVM.
 include(${CMAKE_CURRENT_LIST_DIR}/newest-llvm.cmake)
 vornqx_newest_llvm(llvm_bin "${VORNQX_MINGW_TARGET} needs"
-  clang++ ld.lld llvm-windres llvm-dlltool llvm-ar)
+  clang clang++ ld.lld llvm-windres llvm-dlltool llvm-ar)
 set(clang ${llvm_bin}/clang)
 set(clangxx ${llvm_bin}/clang++)
 set(lld ${llvm_bin}/ld.lld)

@@ -3,8 +3,7 @@
 # clang), where its real binary lives, with every TOOL beside it; or the
 # configure stops, saying that PURPOSE needs it and which Debian packages
 # give it. Older lld writes an export table with ordinal base 0 and an
-# empty first slot, and leaves .debug_frame in a stripped DLL. Read by the
-# clang toolchain and by ClangDll.cmake.
+# empty first slot, and leaves .debug_frame in a stripped DLL.
 function(vornqx_newest_llvm var purpose)
   set(least 19)
   set(names "")
@@ -17,8 +16,9 @@ function(vornqx_newest_llvm var purpose)
   set(missing "")
   if(clang)
     execute_process(COMMAND ${clang} --version OUTPUT_VARIABLE about)
-    string(REGEX MATCH "clang version ([0-9]+)" _ "${about}")
-    set(version ${CMAKE_MATCH_1})
+    if(about MATCHES "clang version ([0-9]+)")
+      set(version ${CMAKE_MATCH_1})
+    endif()
     set(found "${clang}, version ${version}")
     file(REAL_PATH ${clang} clang)
     get_filename_component(bin ${clang} DIRECTORY)

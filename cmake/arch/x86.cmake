@@ -19,12 +19,12 @@ set(VORNQX_DLL_LINK_OPTIONS -Wl,--no-seh)
 # The DLL's preferred base, where a loader that honours it (Wine 8) maps it
 # when that is free; Windows' ASLR and Wine 10 map a DYNAMIC_BASE DLL where
 # they choose (Wine 10 just below its own DLLs). lld's default, 0x10000000
-# as MSVC's, is that of every DLL linked without one and
-# of Wine's resource DLLs; GNU ld's, from the file name, fell inside Wine's
-# gdi32. This lies below Wine's own DLLs (0x61500000 up) and Windows'
-# (0x50000000 to 0x78000000 under ASLR, 0x70000000 up before it), high in
-# the range Wine keeps free for the process (0x00110000 to 0x68000000),
-# whose heaps grow from the bottom.
+# as MSVC's, is that of every DLL linked without one and of Wine's resource
+# DLLs; GNU ld's, from the file name, fell inside Wine's gdi32. This lies
+# below Wine's own DLLs (0x61500000 up) and Windows' (0x50000000 to
+# 0x78000000 under ASLR, 0x70000000 up before it), high in the range Wine
+# keeps free for the process (0x00110000 to 0x68000000), whose heaps grow
+# from the bottom.
 set(VORNQX_IMAGE_BASE 0x4C000000)
 set(VORNQX_DLLTOOL_MACHINE i386)
 set(VORNQX_MSVC_TARGET i686-pc-windows-msvc)
@@ -46,8 +46,7 @@ set(VORNQX_FPC_CPU i386)
 # emulated root names the root (arm64.cmake).
 set(VORNQX_WINE_ROOT "")
 # Programs link libstdc++ statically, so tests may use GoogleTest and the
-# whole C++ library (arm64's programs have msvcrt alone, so the benchmarks,
-# which every arch runs, use the C runtime only).
+# whole C++ library (arm64's programs have msvcrt alone).
 set(VORNQX_CXX_RUNTIME ON)
 # Bytes an exported call may take of the stack (tests/windows/check_stack.sh).
 set(VORNQX_STACK_LIMIT 640)

@@ -137,11 +137,92 @@ void CarriesALanguageNeutralUnicodeVersionRecord(HMODULE dll) {
         static_cast<long>(fixed->dwFileType));
 }
 
+// The base that VornQX.dll's file names, and its image's size, from the
+// file's own headers, mapped as data: a loader that moves the image
+// rewrites the base in the image's. False when they cannot be read.
+bool BaseInTheFile(ULONG_PTR *base, ULONG_PTR *size) {
+  HMODULE file =
+      LoadLibraryExA("VornQX.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (file == nullptr) return false;
+  // The handle of a data file carries flags in its low bits.
+  const auto *view = reinterpret_cast<const char *>(file) -
+                     (reinterpret_cast<ULONG_PTR>(file) & 3);
+  const auto *headers = reinterpret_cast<const IMAGE_NT_HEADERS *>(
+      view + reinterpret_cast<const IMAGE_DOS_HEADER *>(view)->e_lfanew);
+  *base = static_cast<ULONG_PTR>(headers->OptionalHeader.ImageBase);
+  *size = headers->OptionalHeader.SizeOfImage;
+  return FreeLibrary(file) != FALSE;
+}
+
+// Wine up to 8.0 maps a DLL at its preferred base when that is free; Wine
+// 10, like Windows' ASLR, places every DYNAMIC_BASE DLL itself.
+bool LoaderHonoursPreferredBases() {
+  using Version = const char *(CDECL *)();
+  const auto version = reinterpret_cast<Version>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")));
+  if (version == nullptr) return false;
+  const char *text = version();
+  const char *dot = std::strchr(text, '.');
+  const int major = std::atoi(text),
+            minor = dot != nullptr ? std::atoi(dot + 1) : 0;
+  return major < 8 || (major == 8 && minor == 0);
+}
+
+// The DLL names the arch's base: no image of the process lies in its
+// range, and a loader that honours preferred bases maps the DLL there.
+void NamesAClearBase() {
+  ULONG_PTR base = 0, size = 0;
+  const auto *archBase = reinterpret_cast<const void *>(VORNQX_IMAGE_BASE);
+  if (!BaseInTheFile(&base, &size)) {
+    Check(false, "VornQX.dll's headers, read as a data file");
+    return;
+  }
+  if (base != reinterpret_cast<ULONG_PTR>(archBase)) {
+    std::printf("FAIL the DLL names the base %p, not the arch's %p\n",
+                reinterpret_cast<const void *>(base), archBase);
+    ++g_failures;
+  }
+
+  int images = 0;
+  const void *reported = nullptr;  // one line for each image in the way
+  MEMORY_BASIC_INFORMATION region;
+  for (const char *address = nullptr;
+       VirtualQuery(address, &region, sizeof region) == sizeof region;
+       address =
+           static_cast<const char *>(region.BaseAddress) + region.RegionSize) {
+    if (region.Type != MEM_IMAGE) continue;
+    ++images;
+    const auto start = reinterpret_cast<ULONG_PTR>(region.BaseAddress);
+    if (start < base + size && start + region.RegionSize > base &&
+        region.AllocationBase != reported) {
+      reported = region.AllocationBase;
+      char owner[MAX_PATH] = "?";
+      GetModuleFileNameA(static_cast<HMODULE>(region.AllocationBase), owner,
+                         sizeof owner);
+      std::printf("FAIL %s lies at %p, in the range of the DLL's base\n", owner,
+                  region.BaseAddress);
+      ++g_failures;
+    }
+  }
+  Check(images > 0, "the process's images, walked");
+
+  HMODULE dll = LoadLibraryA("VornQX.dll");
+  if (dll == nullptr) {
+    Check(false, "LoadLibrary beside the system DLLs");
+    return;
+  }
+  if (LoaderHonoursPreferredBases() &&
+      reinterpret_cast<ULONG_PTR>(dll) != base) {
+    std::printf("FAIL VornQX.dll at %p, not at its preferred base %p\n",
+                static_cast<void *>(dll), reinterpret_cast<void *>(base));
+    ++g_failures;
+  }
+  Check(FreeLibrary(dll) != FALSE, "FreeLibrary");
+}
+
 // A host has system DLLs loaded before it loads this one (a GUI host
-// usp10, which Wine bases at 0x10000000, lld's default on x86). The DLL
-// names the arch's base, chosen clear of them: no image of the process lies
-// in its range. Where the loader then maps it is the loader's own policy:
-// Windows' ASLR, and Wine 10, map a DYNAMIC_BASE DLL where they choose.
+// usp10, which Wine bases at 0x10000000, lld's default on x86), and the
+// arch's base is chosen clear of them.
 void NamesABaseClearOfTheSystemDlls() {
   const char *const names[] = {"user32.dll", "gdi32.dll",    "shell32.dll",
                                "ole32.dll",  "oleaut32.dll", "shlwapi.dll",
@@ -154,42 +235,7 @@ void NamesABaseClearOfTheSystemDlls() {
       ++g_failures;
     }
   }
-  // The file's own headers, mapped as data: a loader that moves the image
-  // rewrites the base in the image's.
-  HMODULE file =
-      LoadLibraryExA("VornQX.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  if (file == nullptr) {
-    Check(false, "VornQX.dll as a data file");
-  } else {
-    // The handle of a data file carries flags in its low bits.
-    const auto *view = reinterpret_cast<const char *>(file) -
-                       (reinterpret_cast<ULONG_PTR>(file) & 3);
-    const auto *headers = reinterpret_cast<const IMAGE_NT_HEADERS *>(
-        view + reinterpret_cast<const IMAGE_DOS_HEADER *>(view)->e_lfanew);
-    Check(headers->OptionalHeader.ImageBase ==
-              static_cast<ULONGLONG>(VORNQX_IMAGE_BASE),
-          "the DLL names the arch's base");
-    const ULONG_PTR from = VORNQX_IMAGE_BASE;
-    const ULONG_PTR to = from + headers->OptionalHeader.SizeOfImage;
-    Check(FreeLibrary(file) != FALSE, "FreeLibrary of the data file");
-
-    MEMORY_BASIC_INFORMATION region;
-    for (const char *address = nullptr;
-         VirtualQuery(address, &region, sizeof region) == sizeof region;
-         address = static_cast<const char *>(region.BaseAddress) +
-                   region.RegionSize) {
-      const auto start = reinterpret_cast<ULONG_PTR>(region.BaseAddress);
-      if (region.Type == MEM_IMAGE && start < to &&
-          start + region.RegionSize > from) {
-        char owner[MAX_PATH] = "?";
-        GetModuleFileNameA(static_cast<HMODULE>(region.AllocationBase), owner,
-                           sizeof owner);
-        std::printf("FAIL %s lies at %p, in the range of the arch's base\n",
-                    owner, region.BaseAddress);
-        ++g_failures;
-      }
-    }
-  }
+  NamesAClearBase();
   for (HMODULE module : system) {
     if (module != nullptr) FreeLibrary(module);
   }
