@@ -172,14 +172,15 @@ bool LoaderHonoursPreferredBases() {
 // range, and a loader that honours preferred bases maps the DLL there.
 void NamesAClearBase() {
   ULONG_PTR base = 0, size = 0;
-  const auto *archBase = reinterpret_cast<const void *>(VORNQX_IMAGE_BASE);
+  const ULONG_PTR archBase = VORNQX_IMAGE_BASE;
   if (!BaseInTheFile(&base, &size)) {
     Check(false, "VornQX.dll's headers, read as a data file");
     return;
   }
-  if (base != reinterpret_cast<ULONG_PTR>(archBase)) {
-    std::printf("FAIL the DLL names the base %p, not the arch's %p\n",
-                reinterpret_cast<const void *>(base), archBase);
+  if (base != archBase) {
+    std::printf("FAIL the DLL names the base 0x%llx, not the arch's 0x%llx\n",
+                static_cast<unsigned long long>(base),
+                static_cast<unsigned long long>(archBase));
     ++g_failures;
   }
 
@@ -213,8 +214,9 @@ void NamesAClearBase() {
   }
   if (LoaderHonoursPreferredBases() &&
       reinterpret_cast<ULONG_PTR>(dll) != base) {
-    std::printf("FAIL VornQX.dll at %p, not at its preferred base %p\n",
-                static_cast<void *>(dll), reinterpret_cast<void *>(base));
+    std::printf("FAIL VornQX.dll at %p, not at its preferred base 0x%llx\n",
+                static_cast<void *>(dll),
+                static_cast<unsigned long long>(base));
     ++g_failures;
   }
   Check(FreeLibrary(dll) != FALSE, "FreeLibrary");
