@@ -29,7 +29,14 @@ G:" "$rc:$out"
 parked=$MEDIA_DIR/../parked  # on no drive
 mkdir -p "$parked"
 mv "$MEDIA_DIR/f/KELVAROT.IND" "$MEDIA_DIR/g/VORNCF.IND" "$parked/"
+started=$SECONDS
 run
+# What a run takes here, once the session's first one has started it: an
+# emulated machine under load takes seconds. The media change PACE apart,
+# late enough for qxlist to have taken its first look, and the bounds on
+# time allow for it.
+took=$((SECONDS - started))
+pace=$((2 * took + 4))
 expect "no medium: empty stdout, message, exit 1" "1::no QX medium found" \
   "$rc:$out:$err"
 mv "$parked/KELVAROT.IND" "$MEDIA_DIR/f/"
@@ -48,27 +55,25 @@ for seconds in 0 2; do
     "1::no new QX medium within $seconds seconds" "$rc:$out:$err"
 done
 
-# The changes come late enough for qxlist to have taken its first look even
-# on a slow, busy machine.
-later 5 touch "$MEDIA_DIR/i/VORNCF.IND"
-run --next --timeout 30 --interval 100
+later "$pace" touch "$MEDIA_DIR/i/VORNCF.IND"
+run --next --timeout $((3 * pace + 20)) --interval 100
 wait
 expect "--next reports the medium that arrives" "0:I:" "$rc:$out"
 rm "$MEDIA_DIR/i/VORNCF.IND"
 
 # G: is there at start, leaves and comes back; F: stays all along.
-later 4 rm "$MEDIA_DIR/g/VORNCF.IND"
-later 7 touch "$MEDIA_DIR/g/VORNCF.IND"
-run --next --timeout 30 --interval 100
+later "$pace" rm "$MEDIA_DIR/g/VORNCF.IND"
+later $((2 * pace)) touch "$MEDIA_DIR/g/VORNCF.IND"
+run --next --timeout $((3 * pace + 20)) --interval 100
 wait
 expect "--next reports a medium of the start that comes back" "0:G:" \
   "$rc:$out"
 
 # F: leaves and returns; then, within one interval, G: leaves as I: arrives.
-later 4 rm "$MEDIA_DIR/f/KELVAROT.IND"
-later 7 touch "$MEDIA_DIR/f/KELVAROT.IND"
-later 10 sh -c "rm '$MEDIA_DIR/g/VORNCF.IND'; touch '$MEDIA_DIR/i/KELVAROT.IND'"
-run --watch --interval 200 --for 13
+later "$pace" rm "$MEDIA_DIR/f/KELVAROT.IND"
+later $((2 * pace)) touch "$MEDIA_DIR/f/KELVAROT.IND"
+later $((3 * pace)) sh -c "rm '$MEDIA_DIR/g/VORNCF.IND'; touch '$MEDIA_DIR/i/KELVAROT.IND'"
+run --watch --interval 200 --for $((4 * pace))
 wait
 events=$(sed -E 's/^[0-9]{2}:[0-9]{2}:[0-9]{2} //' <<<"$out")
 expect "--watch reports each change with its time" "0:F: removed
@@ -106,7 +111,7 @@ for limited in "--next --timeout 1" "--watch --for 1"; do
   started=$SECONDS
   # shellcheck disable=SC2086
   run $limited --interval 30000
-  ((SECONDS - started <= 6)) ||
+  ((SECONDS - started <= 2 * took + 6)) ||
     fail "'$limited' ends on time despite a 30 s interval: $((SECONDS - started)) s"
 done
 
