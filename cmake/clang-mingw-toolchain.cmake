@@ -1,12 +1,11 @@
-# The clang + lld toolchain in MinGW mode for an arch of cmake/arch/ that
-# has no MinGW GCC on Debian (arm64), which sets VORNQX_MINGW_TARGET,
-# VORNQX_SYSTEM_PROCESSOR and VORNQX_DLLTOOL_MACHINE, then includes this.
-# It compiles against the arch-neutral mingw-w64 headers (mingw-w64-common)
-# and links against import libraries that llvm-dlltool makes from the small
-# export lists of clang-mingw/ (the functions used, nothing more). Programs
-# get msvcrt as their C runtime, with clang-mingw/crt.c as their start-up;
-# C++ programs get libc++'s headers over it but no C++ library, so they
-# build with -fno-exceptions -fno-rtti and may use what is inline alone.
+# The toolchain of every arch of cmake/arch/, which sets VORNQX_MINGW_TARGET,
+# VORNQX_SYSTEM_PROCESSOR, VORNQX_DLLTOOL_MACHINE and VORNQX_CXX_RUNTIME,
+# then includes this: clang and lld in MinGW mode compile and link the DLL
+# and every program. Only clang's CodeView and lld give a PDB that Windows
+# debuggers read in full (types, lines, locals); Debian's MinGW GCC writes
+# DWARF and links with GNU ld alone. The programs' runtime is the MinGW
+# GCC's, where Debian ships one for the arch (clang-mingw/gcc-runtime.cmake),
+# else msvcrt alone (clang-mingw/msvcrt-runtime.cmake).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ${VORNQX_SYSTEM_PROCESSOR})
 
@@ -15,91 +14,42 @@ include(${CMAKE_CURRENT_LIST_DIR}/newest-llvm.cmake)
 vornqx_newest_llvm(llvm_bin "${VORNQX_MINGW_TARGET} needs"
   clang clang++ ld.lld llvm-windres llvm-dlltool llvm-ar)
 set(clang ${llvm_bin}/clang)
-set(clangxx ${llvm_bin}/clang++)
 set(lld ${llvm_bin}/ld.lld)
-set(windres ${llvm_bin}/llvm-windres)
 set(dlltool ${llvm_bin}/llvm-dlltool)
 set(llvm_ar ${llvm_bin}/llvm-ar)
 
 set(CMAKE_C_COMPILER ${clang})
-set(CMAKE_CXX_COMPILER ${clangxx})
+set(CMAKE_CXX_COMPILER ${llvm_bin}/clang++)
 set(CMAKE_C_COMPILER_TARGET ${VORNQX_MINGW_TARGET})
 set(CMAKE_CXX_COMPILER_TARGET ${VORNQX_MINGW_TARGET})
-set(CMAKE_RC_COMPILER ${windres})
+set(CMAKE_RC_COMPILER ${llvm_bin}/llvm-windres)
 set(CMAKE_AR ${llvm_ar})
-# GNU dlltool knows its machine from its name; llvm-dlltool is told. The
-# MSVC import library comes from the same tool.
+# llvm-dlltool is told its machine. The MSVC import library comes from the
+# same tool.
 set(CMAKE_DLLTOOL ${dlltool} -m ${VORNQX_DLLTOOL_MACHINE})
 set(LLVM_DLLTOOL ${dlltool})
 
+# The arch-neutral mingw-w64 headers (mingw-w64-common), for the resource
+# compiler; clang finds the arch's own where a MinGW GCC brings them.
 find_path(mingw_headers windows.h PATHS /usr/share/mingw-w64/include
   NO_DEFAULT_PATH NO_CACHE)
-# libc++'s headers of the same LLVM (Debian: libc++-19-dev).
-find_path(libcxx_headers cstdio PATHS ${llvm_bin}/../include/c++/v1
-  NO_DEFAULT_PATH NO_CACHE)
-if(NOT mingw_headers OR NOT libcxx_headers)
-  message(FATAL_ERROR "the mingw-w64 headers (mingw-w64-common) and libc++'s "
-    "(libc++-19-dev) are needed for ${VORNQX_MINGW_TARGET}")
+if(NOT mingw_headers)
+  message(FATAL_ERROR "the mingw-w64 headers (mingw-w64-common) are needed "
+    "for ${VORNQX_MINGW_TARGET}")
 endif()
-set(CMAKE_C_STANDARD_INCLUDE_DIRECTORIES ${mingw_headers})
-set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${libcxx_headers} ${mingw_headers})
-# msvcrt's own printf family: MinGW's C99 one lives in libmingwex, which
-# this target does not have.
-set(CMAKE_C_FLAGS_INIT "-D__USE_MINGW_ANSI_STDIO=0")
-set(CMAKE_CXX_FLAGS_INIT "-D__USE_MINGW_ANSI_STDIO=0 -nostdinc++")
 set(CMAKE_RC_FLAGS_INIT "--target=${VORNQX_MINGW_TARGET} -I${mingw_headers}")
 # The PE checksum, which lld leaves at 0 unless told and signing tools
 # write: with it, removing a signature gives back the unsigned bytes.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-Xlink=-release")
 
-# The import libraries and the start-up, made once per build tree (the
-# compiler checks only compile, so their trees need none).
-set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
-get_property(in_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)
-if(NOT in_try_compile)
-  # Each source is copied first, so that a change to one configures the
-  # tree anew, into a folder named by their hash, so that it gives every
-  # link line another folder and everything links anew.
-  file(GLOB import_lists ${CMAKE_CURRENT_LIST_DIR}/clang-mingw/*.def)
-  set(digest "")
-  foreach(source IN LISTS import_lists ITEMS
-      ${CMAKE_CURRENT_LIST_DIR}/clang-mingw/crt.c)
-    file(SHA256 ${source} one)
-    string(APPEND digest ${one})
-  endforeach()
-  string(SHA256 digest "${digest}")
-  string(SUBSTRING ${digest} 0 12 digest)
-  set(runtime ${CMAKE_BINARY_DIR}/clang-mingw/${digest})
-  file(MAKE_DIRECTORY ${runtime})
-  foreach(list IN LISTS import_lists)
-    get_filename_component(dll ${list} NAME_WE)
-    configure_file(${list} ${runtime}/${dll}.def COPYONLY)
-    execute_process(COMMAND ${dlltool} -m ${VORNQX_DLLTOOL_MACHINE}
-      -d ${runtime}/${dll}.def
-      -l ${runtime}/lib${dll}.a COMMAND_ERROR_IS_FATAL ANY)
-  endforeach()
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/clang-mingw/crt.c ${runtime}/crt.c
-    COPYONLY)
-  execute_process(COMMAND ${clang} --target=${VORNQX_MINGW_TARGET}
-    -isystem ${mingw_headers} -D__USE_MINGW_ANSI_STDIO=0 -O2 -Wall -Wextra -Werror
-    -c ${runtime}/crt.c -o ${runtime}/crt.o
-    COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND ${llvm_ar} rcsD ${runtime}/libvornqx_crt.a ${runtime}/crt.o
-    COMMAND_ERROR_IS_FATAL ANY)
-  # Every link: lld, no MinGW runtime, these import libraries. Programs
-  # also take the start-up and msvcrt; a DLL that calls neither takes
-  # nothing of them, as archive members come in only when needed. Given as
-  # the standard libraries, which a project's own linker flags leave be.
-  # lld writes its command line and the libraries it read into the PDB, so
-  # they are found by paths relative to the folder each link runs in (a
-  # folder of the build tree, up to three below its top), which hold no
-  # path of the build or checkout.
-  set(link --ld-path=${lld} -nostdlib)
-  foreach(up "" ../ ../../ ../../../)
-    list(APPEND link -L${up}clang-mingw/${digest})
-  endforeach()
-  list(APPEND link -lvornqx_crt -lmsvcrt -lkernel32)
-  list(JOIN link " " link)
-  set(CMAKE_C_STANDARD_LIBRARIES ${link})
-  set(CMAKE_CXX_STANDARD_LIBRARIES ${link})
+# Every link is lld's, given with the runtime's libraries as the standard
+# libraries (vornqx_link), which a project's own linker flags leave be.
+set(vornqx_link --ld-path=${lld})
+if(VORNQX_CXX_RUNTIME)
+  include(${CMAKE_CURRENT_LIST_DIR}/clang-mingw/gcc-runtime.cmake)
+else()
+  include(${CMAKE_CURRENT_LIST_DIR}/clang-mingw/msvcrt-runtime.cmake)
 endif()
+list(JOIN vornqx_link " " vornqx_link)
+set(CMAKE_C_STANDARD_LIBRARIES ${vornqx_link})
+set(CMAKE_CXX_STANDARD_LIBRARIES ${vornqx_link})

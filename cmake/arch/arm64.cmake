@@ -1,8 +1,8 @@
 # 64-bit ARM Windows (Windows 11 on ARM): native ARM64 processes, such as
 # AnyCPU .NET, ARM64 Python or an ARM64 C program, which load neither the
 # x86 nor the x64 DLL. One entry of the table of architectures (see
-# x86.cmake). Built with clang and lld in MinGW mode, as Debian has no
-# aarch64 MinGW GCC (clang-mingw-toolchain.cmake).
+# x86.cmake). Debian has no aarch64 MinGW GCC, whose runtime the other
+# arches' programs take.
 set(VORNQX_ARCH arm64)
 set(VORNQX_SYSTEM_PROCESSOR ARM64)
 set(VORNQX_MINGW_TARGET aarch64-w64-mingw32)
@@ -31,8 +31,8 @@ set(VORNQX_FPC_CPU aarch64)
 # (scripts/arm64-root) at this path below the project's folder; the other
 # arches use the host's Wine.
 set(VORNQX_WINE_ROOT build/arm64-root)
-# Only msvcrt as the programs' C runtime (clang-mingw-toolchain.cmake): no
-# C++ library to link, so no GoogleTest either.
+# Only msvcrt as the programs' C runtime (clang-mingw/msvcrt-runtime.cmake):
+# no C++ library to link, so no GoogleTest either.
 set(VORNQX_CXX_RUNTIME OFF)
 # ARM64 frames keep 16-byte alignment and save register pairs: FindNewQX
 # takes 672 bytes with clang 19, 624 of them the scan's frame.

@@ -36,5 +36,5 @@ set(VORNQX_PE_ENTRY "movl $0x1, %eax; retq")
 set(VORNQX_PE_RELOCATIONS none)
 
 if(NOT VORNQX_ARCH_FACTS_ONLY)
-  include(${CMAKE_CURRENT_LIST_DIR}/../mingw-toolchain.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/../clang-mingw-toolchain.cmake)
 endif()

@@ -10,7 +10,7 @@ set(VORNQX_MINGW_TARGET i686-w64-mingw32)
 set(VORNQX_DECORATED_EXPORTS ON)
 set(VORNQX_DLL_ENTRY _DllMain@12)
 # 32-bit Windows guarantees a 4-byte aligned stack only, and clang, which
-# compiles the DLL's code (cmake/ClangDll.cmake), keeps to that for this
+# compiles the DLL's code, keeps to that for this
 # target: no frame is padded to 16 bytes, and the scan's frame is the
 # library's whole stack cost. It writes no unwind tables for it either.
 # Nothing unwinds through the library, so it installs no SEH handler.
@@ -45,8 +45,9 @@ set(VORNQX_FPC_CPU i386)
 # The host's Wine runs the programs; an arch whose Wine lives in an
 # emulated root names the root (arm64.cmake).
 set(VORNQX_WINE_ROOT "")
-# Programs link libstdc++ statically, so tests may use GoogleTest and the
-# whole C++ library (arm64's programs have msvcrt alone).
+# Programs link the MinGW GCC's libstdc++ statically, so tests may use
+# GoogleTest and the whole C++ library (cmake/clang-mingw/gcc-runtime.cmake;
+# arm64's programs have msvcrt alone).
 set(VORNQX_CXX_RUNTIME ON)
 # Bytes an exported call may take of the stack (tests/windows/check_stack.sh).
 set(VORNQX_STACK_LIMIT 640)
@@ -60,5 +61,5 @@ set(VORNQX_PE_ENTRY "movl $0x1, %eax; retl $0xc")
 set(VORNQX_PE_RELOCATIONS present)
 
 if(NOT VORNQX_ARCH_FACTS_ONLY)
-  include(${CMAKE_CURRENT_LIST_DIR}/../mingw-toolchain.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/../clang-mingw-toolchain.cmake)
 endif()

@@ -1,4 +1,4 @@
-/* The start-up of programs built with clang-mingw-toolchain.cmake, and the
+/* The start-up of programs built over msvcrt-runtime.cmake, and the
  * little that mingw-w64's headers expect of a C runtime beyond msvcrt.dll
  * (MinGW's own runtime, which would bring it, does not exist for this
  * target). Linked from an archive, so a DLL that needs none of it gets
