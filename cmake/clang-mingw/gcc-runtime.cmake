@@ -4,9 +4,9 @@
 # tests std::thread and std::mutex. Programs link them statically, so
 # everything built imports system DLLs only; the DLL links no runtime.
 # clang finds mingw-w64's headers and CRT through the GCC on the PATH, but
-# would take the win32 thread model's GCC where both are installed, so the
-# posix one's folder is given: the newest, as its version differs (12 on
-# Debian 12, 14 on Debian 13).
+# would take the win32 thread model's C++ headers and libraries where both
+# are installed, so the posix ones come first: from the newest posix GCC's
+# folder, whose name carries its version (12 on Debian 12, 14 on 13).
 file(GLOB gcc_dirs LIST_DIRECTORIES true
   /usr/lib/gcc/${VORNQX_MINGW_TARGET}/*-posix)
 list(SORT gcc_dirs COMPARE NATURAL)
@@ -15,8 +15,8 @@ if(NOT EXISTS ${gcc}/libstdc++.a OR NOT EXISTS ${gcc}/include/c++)
   string(REGEX REPLACE "-.*" "" gcc_arch ${VORNQX_MINGW_TARGET})
   string(REPLACE _ - gcc_arch ${gcc_arch})
   message(FATAL_ERROR "${VORNQX_MINGW_TARGET}'s programs need the C++ "
-    "runtime of its MinGW GCC of the posix thread model (found none in "
-    "/usr/lib/gcc/${VORNQX_MINGW_TARGET}/*-posix): "
+    "runtime of its MinGW GCC of the posix thread model (no "
+    "/usr/lib/gcc/${VORNQX_MINGW_TARGET}/*-posix holds libstdc++): "
     "apt-get install g++-mingw-w64-${gcc_arch}-posix")
 endif()
 set(CMAKE_CXX_FLAGS_INIT -nostdinc++)
