@@ -24,10 +24,11 @@
   VORNQX_QUOTE_(major.minor.patch) /* NOLINT(bugprone-macro-parentheses) */
 #define VORNQX_QUOTE_(text) #text
 
-/* Calling convention of every export: __stdcall, as the Windows API itself.
- * On x64 the compiler treats it as the one convention there is; empty off
- * Windows. */
-#if defined(_WIN32)
+/* Calling convention of every export: __stdcall, as the Windows API itself,
+ * for every compiler that targets Windows (Cygwin's define __CYGWIN__ and
+ * not _WIN32). On x64 and ARM64, which have one convention, the compiler
+ * ignores it; empty off Windows. */
+#if defined(_WIN32) || defined(__CYGWIN__)
 #define VORNQX_CALL __stdcall
 #else
 #define VORNQX_CALL

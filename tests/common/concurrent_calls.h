@@ -31,7 +31,11 @@ struct ConcurrentResult {
 
 // Runs the threads while `toggle(true)` and `toggle(false)` put the medium
 // of `run.comings` in and take it out again, until every thread is done;
-// the medium is out at the end.
+// the medium is out at the end. The threads start together, and the first
+// toggles wait for every FindNewQX thread to call twice after each, so that
+// each sees the medium arrive at least once whatever the scheduler does
+// (the first thread started, or a toggler put aside, would otherwise see
+// none); the toggles after that do not wait.
 template <typename Toggle>
 ConcurrentResult RunConcurrentCalls(const ConcurrentRun &run, Toggle toggle) {
   const std::string steadyOnly(1, run.steady);
@@ -42,12 +46,18 @@ ConcurrentResult RunConcurrentCalls(const ConcurrentRun &run, Toggle toggle) {
   if (run.steady >= run.comings) return {1, 0};
   std::atomic<int> impossible{0}, arrivals{0};
   std::atomic<int> running{run.listThreads + run.findThreads};
+  std::atomic<bool> started{false}, pacing{true};
+  std::vector<std::atomic<int>> made(static_cast<size_t>(run.findThreads));
+  const auto awaitStart = [&] {
+    while (!started) std::this_thread::yield();
+  };
 
   std::vector<std::thread> threads;
   threads.reserve(static_cast<size_t>(run.listThreads) +
                   static_cast<size_t>(run.findThreads));
   for (int t = 0; t < run.listThreads; ++t) {
     threads.emplace_back([&] {
+      awaitStart();
       for (int i = 0; i < run.calls; ++i) {
         char list[VORNQX_LIST_SIZE];
         std::memset(list, '#', sizeof list);
@@ -61,9 +71,10 @@ ConcurrentResult RunConcurrentCalls(const ConcurrentRun &run, Toggle toggle) {
     });
   }
   for (int t = 0; t < run.findThreads; ++t) {
-    threads.emplace_back([&] {
+    threads.emplace_back([&, t] {
+      awaitStart();
       DriveMask known = 0;
-      for (int i = 0; i < run.calls; ++i) {
+      for (int i = 0; i < run.calls || pacing; ++i) {
         const DriveMask before = known;
         const char result = FindNewQX(&known);
         const DriveMask fresh = known & ~before;
@@ -74,10 +85,21 @@ ConcurrentResult RunConcurrentCalls(const ConcurrentRun &run, Toggle toggle) {
           ++impossible;
         }
         if (result == run.comings) ++arrivals;
+        ++made[static_cast<size_t>(t)];
       }
       --running;
     });
   }
+  started = true;
+  // In, out, in, out: the second "in" is an arrival for every thread.
+  for (int paced = 0; paced < 4; ++paced) {
+    std::vector<int> before(made.begin(), made.end());
+    toggle(paced % 2 == 0);
+    for (size_t t = 0; t < made.size(); ++t) {
+      while (made[t] < before[t] + 2) std::this_thread::yield();
+    }
+  }
+  pacing = false;
   while (running > 0) {
     toggle(true);
     toggle(false);

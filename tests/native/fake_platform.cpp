@@ -1,5 +1,7 @@
 #include "fake_platform.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -42,6 +44,18 @@ void AddFile(const char *path, int answer) {
       g_state.fileAnswer[i] = answer;
       return;
     }
+  }
+  // A file the fake cannot hold would answer wrongly, or overwrite its
+  // neighbours: the test that asks for it fails instead.
+  if (g_state.fileCount == kMaxFiles) {
+    ADD_FAILURE() << "the fake holds at most " << kMaxFiles
+                  << " files; not adding " << path;
+    return;
+  }
+  if (std::strlen(path) >= static_cast<size_t>(kPathSize)) {
+    ADD_FAILURE() << "the fake holds paths of at most " << kPathSize - 1
+                  << " characters; not adding " << path;
+    return;
   }
   std::snprintf(g_state.files[g_state.fileCount], kPathSize, "%s", path);
   g_state.fileAnswer[g_state.fileCount] = answer;

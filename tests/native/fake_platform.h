@@ -35,7 +35,9 @@ void Reset();
 // Makes `letter` present with the given type code.
 void AddDrive(char letter, unsigned type);
 
-// Makes `path` answer `answer` to the existence test (1: it exists).
+// Makes `path` answer `answer` to the existence test (1: it exists). A new
+// path past kMaxFiles, or of kPathSize characters or more, is refused: the
+// test fails.
 void AddFile(const char *path, int answer = 1);
 
 // Removes `path` again.

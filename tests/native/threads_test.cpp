@@ -1,5 +1,6 @@
-// Many threads call the exports at once while a medium comes and goes; under
-// ThreadSanitizer this also proves that no call races with another.
+// Many threads call the exports at once while a medium comes and goes, and
+// the pollers see it arrive; under ThreadSanitizer this also proves that no
+// call races with another.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -13,7 +14,7 @@ namespace {
 
 using test::Bit;
 
-TEST(Threads, ConcurrentCallsGiveOnlyPossibleAnswers) {
+TEST(Threads, ConcurrentCallsGiveOnlyPossibleAnswersAndSeeArrivals) {
   const DriveMask present = Bit('E') | Bit('G');
   atomic_platform::SetDrives(present, Bit('E'));
   const test::ConcurrentResult result =
@@ -22,6 +23,7 @@ TEST(Threads, ConcurrentCallsGiveOnlyPossibleAnswers) {
         std::this_thread::yield();
       });
   EXPECT_EQ(result.impossible, 0);
+  EXPECT_GT(result.arrivals, 0);  // the pollers did see G: arrive
 }
 
 }  // namespace

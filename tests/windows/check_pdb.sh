@@ -2,20 +2,25 @@
 # Checks the DLL's PDB: it lies beside the DLL, the DLL's debug directory
 # names it bare and carries its GUID and age, and it places the DLL's own
 # functions at the DLL's addresses and at lines of their sources.
-# usage: check_pdb.sh VornQX.dll LLVM-READOBJ LLVM-PDBUTIL
+# usage: check_pdb.sh VornQX.dll LLVM-READOBJ LLVM-PDBUTIL EXPORTS
+# EXPORTS is the export table's "ORDINAL=NAME ..." (library/exports.table).
 set -euo pipefail
-if (($# != 3)); then
-  echo "usage: check_pdb.sh VornQX.dll LLVM-READOBJ LLVM-PDBUTIL" >&2
+if (($# != 4)); then
+  echo "usage: check_pdb.sh VornQX.dll LLVM-READOBJ LLVM-PDBUTIL EXPORTS" >&2
   exit 2
 fi
-dll=$1 readobj=$2 pdbutil=$3 pdb=${1%.dll}.pdb
+dll=$1 readobj=$2 pdbutil=$3 table=$4 pdb=${1%.dll}.pdb
 # shellcheck source=tests/common/expect.sh
 source "$(dirname "$0")/../common/expect.sh"
 
-# Each function, where it is exported, and its source file.
-functions=(
-  "GetQXList GetQXList library/qx_exports.cpp"
-  "FindNewQX FindNewQX library/qx_exports.cpp"
+# Each function, where it is exported, and its source file: every export
+# of the table, then the DLL's own functions beneath them.
+functions=()
+for export in $table; do
+  functions+=("${export#*=} ${export#*=} library/qx_exports.cpp")
+done
+((${#functions[@]} > 0)) || fail "no exports in the table '$table'"
+functions+=(
   "DllMain - library/dll_main.cpp"
   "vornqx::ScanMarkedDrives - detect/drive_scan.cpp"
   "vornqx::BuildLetterList - detect/letter_list.cpp"

@@ -67,9 +67,32 @@ void ExportsTheTableByNameAndOrdinalAndNothingElse(HMODULE dll) {
         "nothing at the first unused ordinal", unused);
 }
 
+template <typename R>
+constexpr bool kReturnsNothing = false;
+template <>
+constexpr bool kReturnsNothing<void> = true;
+
+// Every export of the table takes one pointer; given null, it returns at
+// once (0, where it returns a value). An export of another form does not
+// compile here.
+template <typename R, typename Arg>
+void NullArgumentReturnsAtOnce(HMODULE dll,
+                               const Export<R(VORNQX_CALL *)(Arg *)> &entry) {
+  const auto call = ByName(dll, entry);
+  if (call == nullptr) return;  // the export check says so
+  if constexpr (kReturnsNothing<R>) {
+    call(nullptr);
+  } else if (call(nullptr) != R{}) {
+    std::printf("FAIL %s(null) is not 0\n", entry.name);
+    ++g_failures;
+  }
+}
+
 void NullArgumentsReturnAtOnce(HMODULE dll) {
-  ByName(dll, kGetQXList)(nullptr);
-  Check(ByName(dll, kFindNewQX)(nullptr) == 0, "FindNewQX(null)");
+#define VORNQX_NULL_CALL(ordinal, name, argumentBytes) \
+  NullArgumentReturnsAtOnce(dll, k##name);
+  VORNQX_EXPORT_TABLE(VORNQX_NULL_CALL)
+#undef VORNQX_NULL_CALL
 }
 
 // The record's string `field`, or "<missing>".

@@ -13,6 +13,8 @@ run() {
   err=$(tr -d '\r' <err.txt)
 }
 
+micros() { echo "${EPOCHREALTIME/[.,]/}"; }  # the time, in microseconds
+
 later() {  # later SECONDS COMMAND...: runs COMMAND in the background
   local delay=$1
   shift
@@ -29,14 +31,16 @@ G:" "$rc:$out"
 parked=$MEDIA_DIR/../parked  # on no drive
 mkdir -p "$parked"
 mv "$MEDIA_DIR/f/KELVAROT.IND" "$MEDIA_DIR/g/VORNCF.IND" "$parked/"
-started=$SECONDS
+started=$(micros)
 run
 # What a run takes here, once the session's first one has started it: an
 # emulated machine under load takes seconds. The media change PACE apart,
 # late enough for qxlist to have taken its first look, and the bounds on
-# time allow for it.
-took=$((SECONDS - started))
-pace=$((2 * took + 4))
+# time allow for it. Read in microseconds: $SECONDS counts whole seconds of
+# the clock, so a run of 0.9 s can read as 0.
+took=$(($(micros) - started))
+pace=$(((2 * took + 999999) / 1000000 + 4))
+echo "a run takes $((took / 1000)) ms here: the media change $pace s apart"
 expect "no medium: empty stdout, message, exit 1" "1::no QX medium found" \
   "$rc:$out:$err"
 mv "$parked/KELVAROT.IND" "$MEDIA_DIR/f/"
@@ -108,11 +112,12 @@ $thread GetLogicalDrives()" "$calls"
 
 # A wait never outlasts the limit, however long the interval.
 for limited in "--next --timeout 1" "--watch --for 1"; do
-  started=$SECONDS
+  started=$(micros)
   # shellcheck disable=SC2086
   run $limited --interval 30000
-  ((SECONDS - started <= 2 * took + 6)) ||
-    fail "'$limited' ends on time despite a 30 s interval: $((SECONDS - started)) s"
+  elapsed=$(($(micros) - started))
+  ((elapsed <= 2 * took + 6000000)) ||
+    fail "'$limited' ends on time despite a 30 s interval: $((elapsed / 1000)) ms"
 done
 
 # Each bad command line: exit 2, one line naming what was wrong, a hint.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Under WINEDEBUG=+relay, every call into Wine's DLLs is logged with its
-# return address (varargs functions such as _snprintf excepted). Loading
-# VornQX.dll, a thread's start and end, and unloading must make no call from
-# inside the DLL's image; one GetQXList call makes only the scan's calls.
+# return address (varargs functions such as _snprintf excepted), and so is
+# every call of a DLL's entry. Loading VornQX.dll, a thread's start and end,
+# and unloading must call its entry once each and make no call from inside
+# the DLL's image; one GetQXList call makes only the scan's calls.
 # Run by scripts/wine-drives, in the folder of relay_probe.exe.
 # usage: relay_test.sh
 set -euo pipefail
@@ -29,6 +30,12 @@ inside() {
 }
 
 calls=$(inside lifecycle | grep -v '^image ' | tr '\n' ' ' || true)
+# The loader's calls of the DLL's entry show that the relay logged the
+# lifecycle at all: without them, no call from the DLL would prove nothing.
+entries=$(sed -n 's/.*:Call PE DLL (.*"VornQX\.dll",reason=\([A-Z_]*\),.*/\1/ip' relay.txt |
+  tr '\n' ' ')
+expect "the relay logged the entry for the load, the thread's start and end, the unload" \
+  "PROCESS_ATTACH THREAD_ATTACH THREAD_DETACH PROCESS_DETACH " "$entries"
 expect "load, thread attach and detach, unload: no call from the DLL" "" "$calls"
 
 output=$(inside call)
