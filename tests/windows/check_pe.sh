@@ -14,6 +14,8 @@ fi
 dll=$1 readobj=$2 objdump=$3 machine=$4 flags=$5 entry=$6 relocations=$7 table=$8
 # shellcheck source=tests/common/expect.sh
 source "$(dirname "$0")/../common/expect.sh"
+# shellcheck source=tests/windows/measure.sh
+source "$(dirname "$0")/measure.sh"
 
 field() {  # field NAME: the value of "NAME: value" in the file headers
   sed -n "s/^ *$1: *//p" <<<"$headers" | head -n 1
@@ -78,7 +80,7 @@ expect "no section both writable and executable" "" "$wx"
 languages=$("$readobj" --coff-resources "$dll" | sed -n 's/^ *Language: (ID \([0-9]*\)).*/\1/p' | words)
 expect "resources filed as language neutral" "0" "$languages"
 
-bytes=$(stat -c %s "$dll")
+bytes=$(file_bytes "$dll")
 expect "at most 8 KiB ($bytes bytes)" "yes" "$( ((bytes <= 8192)) && echo yes)"
 
 finish

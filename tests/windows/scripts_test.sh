@@ -47,7 +47,10 @@ scripts/drives-expectation|2|usage: drives-expectation DRIVES-FILE
 scripts/drives-expectation nothing|2|drives-expectation: DRIVES-FILE 'nothing' is not a file
 scripts/drives-expectation two.drives two.drives|2|usage: drives-expectation DRIVES-FILE
 scripts/install-deps bogus|2|install-deps: 'bogus' is not one of the jobs
-scripts/install-deps test demo|2|usage: install-deps [test|demo|release|arm64]
+scripts/install-deps test demo|2|usage: install-deps [--list] [test|demo|release|arm64]
+scripts/install-deps --list bogus|2|install-deps: 'bogus' is not one of the jobs
+scripts/install-deps --list test demo|2|usage: install-deps [--list] [test|demo|release|arm64]
+scripts/install-deps test --list|2|usage: install-deps [--list] [test|demo|release|arm64]
 scripts/release dist other|2|usage: scripts/release [OUTDIR]    (default: dist)
 scripts/test extra|2|usage: scripts/test
 scripts/version extra|2|usage: scripts/version
@@ -67,6 +70,10 @@ tests/release/release_test.sh out other|2|usage: release_test.sh WORK-DIR
 tests/release/run.sh extra|2|usage: tests/release/run.sh   (no arguments: it reads the preset builds)
 tests/release/signing_test.sh out|2|usage: signing_test.sh UNSIGNED-RELEASE-DIR WORK-DIR
 tests/release/snippets_test.sh out|2|usage: snippets_test.sh UNPACKED-RELEASE-DIR WORK-DIR
+tests/windows/check_figures.sh file x86|2|usage: check_figures.sh BENCHMARKS.md ARCH VornQX.dll FLOOR-DLL BUILD-DIR EXPORT-LIST
+tests/windows/check_figures.sh nothing x86 file file tree file|2|check_figures.sh: BENCHMARKS.md 'nothing' is not a file
+tests/windows/check_figures.sh file vax file file tree file|2|check_figures.sh: ARCH 'vax' is not an arch of cmake/arch/
+tests/windows/check_figures.sh file x86 file file full file|2|check_figures.sh: BUILD-DIR 'full' is not a build tree of the DLL
 tests/windows/check_pe.sh file|2|usage: check_pe.sh VornQX.dll LLVM-READOBJ LLVM-OBJDUMP MACHINE FLAGS ENTRY RELOCATIONS EXPORTS
 tests/windows/check_pdb.sh file|2|usage: check_pdb.sh VornQX.dll LLVM-READOBJ LLVM-PDBUTIL EXPORTS
 tests/windows/check_stack.sh|2|usage: check_stack.sh BUILD-DIR EXPORT-LIST LIMIT-BYTES
