@@ -67,8 +67,8 @@ tests/release/release_test.sh out other|2|usage: release_test.sh WORK-DIR
 tests/release/run.sh extra|2|usage: tests/release/run.sh   (no arguments: it reads the preset builds)
 tests/release/signing_test.sh out|2|usage: signing_test.sh UNSIGNED-RELEASE-DIR WORK-DIR
 tests/release/snippets_test.sh out|2|usage: snippets_test.sh UNPACKED-RELEASE-DIR WORK-DIR
-tests/windows/check_pe.sh file|2|usage: check_pe.sh VornQX.dll LLVM-READOBJ LLVM-OBJDUMP MACHINE FLAGS ENTRY RELOCATIONS EXPORTS
-tests/windows/check_pdb.sh file|2|usage: check_pdb.sh VornQX.dll LLVM-READOBJ LLVM-PDBUTIL
+tests/windows/check_pe.sh file|2|usage: check_pe.sh VornQX.dll LLVM-READOBJ LLVM-OBJDUMP MACHINE FLAGS ENTRY RELOCATIONS LOAD-CONFIG-SIZE EXPORTS
+tests/windows/check_pdb.sh file|2|usage: check_pdb.sh VornQX.dll LLVM-READOBJ LLVM-PDBUTIL DEBUG-ENTRIES
 tests/windows/check_stack.sh|2|usage: check_stack.sh BUILD-DIR EXPORT-LIST LIMIT-BYTES
 tests/windows/check_stack.sh full file 640|2|check_stack.sh: BUILD-DIR 'full' is not a build tree of the DLL
 tests/windows/check_stack.sh tree nothing 640|2|check_stack.sh: EXPORT-LIST 'nothing' is not a file
