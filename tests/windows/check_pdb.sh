@@ -103,11 +103,11 @@ done
 # checkout (the PDB names it below its fixed root, C:\VornQX).
 top=$(cd "$(dirname "$0")/../.." && pwd)
 # One line per source: PATH (KIND: CHECKSUM).
-checksums=$("$pdbutil" dump --l "$pdb" | grep -E '^[A-Z]:\\' | sort -u || true)
+checksums=$("$pdbutil" dump --l "$pdb" | grep -E '^[A-Z]:[\\]' | sort -u || true)
 expect "the PDB holds the checksums of the sources" "yes" "$([[ -n $checksums ]] && echo yes)"
 while read -r file checksum; do
   [[ -n $file ]] || continue
-  source=${file#'C:\VornQX\'}
+  source=${file#"C:\\VornQX\\"}
   source=${source//\\//}
   actual=$(sha256sum "$top/$source" 2>/dev/null | cut -d' ' -f1 | tr a-f A-F)
   expect "$source: its checksum is the SHA-256 of the source" "(SHA-256: $actual)" "$checksum"
