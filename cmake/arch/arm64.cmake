@@ -38,12 +38,15 @@ set(VORNQX_CXX_RUNTIME OFF)
 # takes 672 bytes with clang 19, 624 of them the scan's frame.
 set(VORNQX_STACK_LIMIT 768)
 set(VORNQX_PE_MACHINE "IMAGE_FILE_MACHINE_ARM64 (0xAA64) 0x20B")
-set(VORNQX_PE_FLAGS "DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT")
+set(VORNQX_PE_FLAGS "DYNAMIC_BASE GUARD_CF HIGH_ENTROPY_VA NX_COMPAT")
 set(VORNQX_PE_ENTRY "mov w0, #0x1; ret")
-# ARM64 code reaches all it uses PC-relative, so lld writes no base
-# relocation table: nothing in the image needs fixing up when the loader
-# moves it (which DYNAMIC_BASE, without IMAGE_FILE_RELOCS_STRIPPED, allows).
-set(VORNQX_PE_RELOCATIONS none)
+# ARM64 code reaches all it uses PC-relative, so the only base
+# relocations are those of the load configuration's addresses: when the
+# loader moves the image, nothing else needs fixing up. Its size: the whole
+# 64-bit layout (see x86.cmake).
+set(VORNQX_PE_RELOCATIONS load-config)
+set(VORNQX_PE_LOAD_CONFIG_SIZE 0x140)
+set(VORNQX_PE_DEBUG_ENTRIES "CodeView")
 
 if(NOT VORNQX_ARCH_FACTS_ONLY)
   include(${CMAKE_CURRENT_LIST_DIR}/../clang-mingw-toolchain.cmake)

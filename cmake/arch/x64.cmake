@@ -6,7 +6,9 @@ set(VORNQX_MINGW_TARGET x86_64-w64-mingw32)
 set(VORNQX_DECORATED_EXPORTS OFF)  # one calling convention, plain names
 set(VORNQX_DLL_ENTRY DllMain)
 set(VORNQX_CODE_OPTIONS "")
-set(VORNQX_DLL_LINK_OPTIONS "")
+# Shadow-stack (CET) compatible: a host that enforces CET loads it. Nothing
+# here longjmps, throws or switches stacks.
+set(VORNQX_DLL_LINK_OPTIONS -Wl,-Xlink=-cetcompat)
 # The preferred base (see x86.cmake), above 4 GiB as 64-bit images go, clear
 # of lld's and MSVC's default (0x1_80000000), Wine's DLLs (0x1_70000000 to
 # 0x3_C0000000, and a few below 4 GiB), GNU ld's bases from the file name
@@ -28,12 +30,15 @@ set(VORNQX_CXX_RUNTIME ON)
 # space that every call reserves for its callee, and 16-byte alignment.
 set(VORNQX_STACK_LIMIT 768)
 set(VORNQX_PE_MACHINE "IMAGE_FILE_MACHINE_AMD64 (0x8664) 0x20B")
-set(VORNQX_PE_FLAGS "DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT")
+set(VORNQX_PE_FLAGS "DYNAMIC_BASE GUARD_CF HIGH_ENTROPY_VA NX_COMPAT")
 set(VORNQX_PE_ENTRY "movl $0x1, %eax; retq")
-# clang reaches all the DLL uses RIP-relative, so lld writes no base
-# relocation table: nothing in the image needs fixing up when the loader
-# moves it (which DYNAMIC_BASE, without IMAGE_FILE_RELOCS_STRIPPED, allows).
-set(VORNQX_PE_RELOCATIONS none)
+# clang reaches all the DLL uses RIP-relative, so the only base
+# relocations are those of the load configuration's addresses: when the
+# loader moves the image, nothing else needs fixing up. Its size: the whole
+# 64-bit layout (see x86.cmake).
+set(VORNQX_PE_RELOCATIONS load-config)
+set(VORNQX_PE_LOAD_CONFIG_SIZE 0x140)
+set(VORNQX_PE_DEBUG_ENTRIES "CodeView CET_COMPAT")
 
 if(NOT VORNQX_ARCH_FACTS_ONLY)
   include(${CMAKE_CURRENT_LIST_DIR}/../clang-mingw-toolchain.cmake)

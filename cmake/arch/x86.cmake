@@ -53,12 +53,23 @@ set(VORNQX_CXX_RUNTIME ON)
 set(VORNQX_STACK_LIMIT 640)
 # What tests/windows/check_pe.sh requires of the DLL: the machine and the
 # optional header's magic, the DLL characteristics, the entry point's code
-# (TRUE, popping DllMain's three arguments), and whether the image carries
-# base relocations (32-bit code holds absolute addresses).
+# (TRUE, popping DllMain's three arguments), where the image carries base
+# relocations (32-bit code holds absolute addresses; the load configuration
+# holds the addresses of the cookie, the guard check slot and the guard
+# table), and the size of the load configuration: the whole layout of
+# current Windows, 0xC0 bytes on 32-bit (library/load_config.cpp).
+# NO_SEH rather than a SafeSEH table: the code installs no exception
+# handler, so the table would be empty, and NO_SEH makes the loader refuse
+# every handler in the image, which an empty table does too but only for
+# loaders that read it.
 set(VORNQX_PE_MACHINE "IMAGE_FILE_MACHINE_I386 (0x14C) 0x10B")
-set(VORNQX_PE_FLAGS "DYNAMIC_BASE NO_SEH NX_COMPAT")
+set(VORNQX_PE_FLAGS "DYNAMIC_BASE GUARD_CF NO_SEH NX_COMPAT")
 set(VORNQX_PE_ENTRY "movl $0x1, %eax; retl $0xc")
-set(VORNQX_PE_RELOCATIONS present)
+set(VORNQX_PE_RELOCATIONS "code load-config")
+set(VORNQX_PE_LOAD_CONFIG_SIZE 0xC0)
+# The DLL's debug directory (tests/windows/check_pdb.sh): the CodeView
+# record of its PDB, and on x64 the extended characteristics' flags.
+set(VORNQX_PE_DEBUG_ENTRIES "CodeView")
 
 if(NOT VORNQX_ARCH_FACTS_ONLY)
   include(${CMAKE_CURRENT_LIST_DIR}/../clang-mingw-toolchain.cmake)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs scripts/release twice and requires the same bytes; checks the zip's
-# file list, its times, its documents and SHA256SUMS; requires the DLLs of
+# file list, its times, its documents (the README saying that the release
+# is unsigned) and SHA256SUMS, without a signature; requires the DLLs of
 # the presets' builds. Then, for each arch: builds the consumer project
 # through find_package from a copy of the arch folder alone and from the
 # release's top folder, and runs both and qxlist under Wine; builds the
@@ -87,7 +88,7 @@ sums_list=$(cut -c67- "$work/first/SHA256SUMS")
   fail "SHA256SUMS should list the zip, then every file in the zip"
 
 unpacked=$work/first/$name
-for document in "README.md $top/package/README.md" "LICENSE $top/LICENSE" "CHANGELOG.md $top/CHANGELOG.md"; do
+for document in "LICENSE $top/LICENSE" "CHANGELOG.md $top/CHANGELOG.md"; do
   read -r file source <<<"$document"
   if cmp "$unpacked/$file" "$source"; then
     echo "ok: the zip's $file is $source"
@@ -95,6 +96,19 @@ for document in "README.md $top/package/README.md" "LICENSE $top/LICENSE" "CHANG
     fail "the zip's $file differs from $source"
   fi
 done
+# The user's README, whose one "This release:" line says it is unsigned.
+statement='^This release: '
+if diff <(sed "s/$statement.*//" "$top/package/README.md") <(sed "s/$statement.*//" "$unpacked/README.md"); then
+  echo "ok: the zip's README.md is $top/package/README.md but for the line that says who signed it"
+else
+  fail "the zip's README.md differs from $top/package/README.md"
+fi
+# shellcheck disable=SC2016  # Markdown's backquotes
+expect "the zip's README says the release is unsigned" \
+  'This release: **unsigned**. Its programs carry no signature, and no `SHA256SUMS.p7s` comes with it.' \
+  "$(grep "$statement" "$unpacked/README.md")"
+expect "an unsigned release has no SHA256SUMS.p7s" no \
+  "$([[ -e $work/first/SHA256SUMS.p7s ]] && echo yes || echo no)"
 
 toolchain() { sed -n 's/^CMAKE_TOOLCHAIN_FILE:FILEPATH=//p' "$1/CMakeCache.txt"; }
 machine() { llvm-readobj --file-headers "$1" | sed -n 's/^ *Machine: \(IMAGE_FILE_MACHINE_[A-Z0-9]*\).*/\1/p' | sort -u; }

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Signs a release with a throw-away self-signed certificate, twice, and
-# requires the same bytes; verifies every signature against that
-# certificate (and not against another); requires the signing time to be
+# requires the same bytes, the signature of SHA256SUMS too; verifies every
+# signature against that certificate (and not against another); requires
+# the zip's README to name the signer, and its commands that check a
+# download to hold for the download and to fail for a changed zip, a
+# changed zip with its checksum changed to match, and another root
+# certificate; requires the signing time to be
 # SOURCE_DATE_EPOCH, or the certificate's start when SOURCE_DATE_EPOCH lies
 # before it; runs the signed qxlist and DLL of each arch under Wine; and
 # requires remove-signature to give back every unsigned program. First, a
@@ -123,6 +127,48 @@ fi
 (cd "$work/first" && unzip -q "$name.zip" && sha256sum --quiet --strict -c SHA256SUMS) ||
   fail "SHA256SUMS does not hold for the signed release"
 signed=$work/first/$name
+if cmp "$work/first/SHA256SUMS.p7s" "$work/second/SHA256SUMS.p7s"; then
+  echo "ok: two signed runs give the same SHA256SUMS.p7s"
+else
+  fail "two signed runs give different signatures of SHA256SUMS"
+fi
+expect "the zip's README names the signer" \
+  "This release: signed by **VornQX test signer**, the signer that every check below must name." \
+  "$(grep '^This release: ' "$signed/README.md")"
+
+# The user's README's commands that check a download elsewhere than on
+# Windows, on the download as published, and changed.
+check=$(sed -n '/^<!-- check: verify-download.sh -->$/,/^```$/p' "$top/package/README.md" |
+  sed '1,2d;$d')
+expect "the user's README has the commands that check a download" yes "$([[ -n $check ]] && echo yes)"
+change_zip() {  # one byte of the zip
+  printf X | dd of="$name.zip" bs=1 seek=1000 conv=notrunc status=none
+}
+change_both() {  # the zip, and its line of SHA256SUMS to match
+  change_zip
+  sed -i "1s/^[0-9a-f]*/$(sha256sum "$name.zip" | cut -c1-64)/" SHA256SUMS
+}
+while IFS='|' read -r what root change outcome; do
+  download=$work/download
+  rm -rf "$download"
+  mkdir "$download"
+  cp "$work/first/$name.zip" "$work/first/SHA256SUMS" "$work/first/SHA256SUMS.p7s" "$download/"
+  cp "$certs/$root.pem" "$download/CA.pem"
+  status=0
+  said=$(cd "$download" && $change && bash -euo pipefail -c "$check" 2>&1) || status=$?
+  if [[ $outcome == holds ]] && ((status == 0)) && grep -qF 'subject=CN = VornQX test signer' <<<"$said"; then
+    echo "ok: the README's check of $what holds and names the signer"
+  elif [[ $outcome == fails ]] && ((status != 0)); then
+    echo "ok: the README's check of $what fails (exit $status)"
+  else
+    fail "$(printf 'the README'"'"'s check of %s should %s (exit %s):\n%s' "$what" "${outcome%s}" "$status" "$said")"
+  fi
+done <<CASES
+the download as published|signer|true|holds
+the download against another root|stranger|true|fails
+a changed zip|signer|change_zip|fails
+a changed zip with SHA256SUMS to match|signer|change_both|fails
+CASES
 
 actual_programs=$(cd "$signed" && find . -type f \( -name '*.dll' -o -name '*.exe' \) | cut -c3- | LC_ALL=C sort)
 [[ $actual_programs == "$programs" ]] || fail "unexpected programs in the release: $actual_programs"

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Checks the DLL's PDB: it lies beside the DLL, the DLL's debug directory
-# names it bare and carries its GUID and age, and it places the DLL's own
-# functions at the DLL's addresses and at lines of their sources.
-# usage: check_pdb.sh VornQX.dll LLVM-READOBJ LLVM-PDBUTIL EXPORTS
-# EXPORTS is the export table's "ORDINAL=NAME ..." (library/exports.table).
+# names it bare and carries its GUID and age, holds the arch's entries, it
+# places the DLL's own functions at the DLL's addresses and at lines of
+# their sources, and it holds the SHA-256 of each source.
+# usage: check_pdb.sh VornQX.dll LLVM-READOBJ LLVM-PDBUTIL EXPORTS DEBUG-ENTRIES
+# EXPORTS is the export table's "ORDINAL=NAME ..." (library/exports.table);
+# DEBUG-ENTRIES is the arch's VORNQX_PE_DEBUG_ENTRIES (cmake/arch/).
 set -euo pipefail
-if (($# != 4)); then
-  echo "usage: check_pdb.sh VornQX.dll LLVM-READOBJ LLVM-PDBUTIL EXPORTS" >&2
+if (($# != 5)); then
+  echo "usage: check_pdb.sh VornQX.dll LLVM-READOBJ LLVM-PDBUTIL EXPORTS DEBUG-ENTRIES" >&2
   exit 2
 fi
-dll=$1 readobj=$2 pdbutil=$3 table=$4 pdb=${1%.dll}.pdb
+dll=$1 readobj=$2 pdbutil=$3 table=$4 debug_entries=$5 pdb=${1%.dll}.pdb
 # shellcheck source=tests/common/expect.sh
 source "$(dirname "$0")/../common/expect.sh"
 
@@ -50,8 +52,14 @@ guid() {
 }
 
 debug=$("$readobj" --coff-debug-directory "$dll")
-expect "one debug directory entry, a CodeView one" "1 CodeView (0x2)" \
-  "$(grep -c 'Type:' <<<"$debug") $(field Type "$debug")"
+# The entries by type, the extended DLL characteristics' by their flags.
+entries=$(while read -r key value _; do
+  case $key in
+    Type:) [[ $value == ExtendedDLLCharacteristics ]] || echo "$value" ;;
+    IMAGE_DLL_CHARACTERISTICS_EX_*) echo "${key#IMAGE_DLL_CHARACTERISTICS_EX_}" ;;
+  esac
+done <<<"$debug" | paste -sd ' ')
+expect "the debug directory's entries: $debug_entries" "$debug_entries" "$entries"
 expect "the CodeView record is RSDS (PDB 7.0)" "0x53445352" "$(field PDBSignature "$debug")"
 expect "the DLL names the bare PDB, no path" "$(basename "$pdb")" "$(field PDBFileName "$debug")"
 summary=$("$pdbutil" dump --summary "$pdb")
@@ -95,5 +103,19 @@ for entry in "${functions[@]}"; do
   expect "$name starts a run of lines of $source" "yes" \
     "$(grep -qF -e "\\${source//\//\\} $run" <<<"$line_runs" && echo yes)"
 done
+
+# Each source's checksum in the PDB: SHA-256, and that of the file in this
+# checkout (the PDB names it below its fixed root, C:\VornQX).
+top=$(cd "$(dirname "$0")/../.." && pwd)
+# One line per source: PATH (KIND: CHECKSUM).
+checksums=$("$pdbutil" dump --l "$pdb" | grep -E '^[A-Z]:[\\]' | sort -u || true)
+expect "the PDB holds the checksums of the sources" "yes" "$([[ -n $checksums ]] && echo yes)"
+while read -r file checksum; do
+  [[ -n $file ]] || continue
+  source=${file#"C:\\VornQX\\"}
+  source=${source//\\//}
+  actual=$(sha256sum "$top/$source" 2>/dev/null | cut -d' ' -f1 | tr a-f A-F)
+  expect "$source: its checksum is the SHA-256 of the source" "(SHA-256: $actual)" "$checksum"
+done <<<"$checksums"
 
 finish

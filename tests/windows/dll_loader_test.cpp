@@ -266,6 +266,59 @@ void NamesABaseClearOfTheSystemDlls() {
   }
 }
 
+// With its preferred base taken, the loader moves the DLL and fixes up the
+// load configuration's addresses with it: the cookie the loader reads lies
+// in the image where it was mapped, and the loader has replaced its default
+// value there (which a cookie left at the old base would not show), and the
+// exports work.
+void MovedFromItsBaseItsLoadConfigurationMovesWithIt() {
+  ULONG_PTR base = 0, size = 0;
+  if (!BaseInTheFile(&base, &size)) {
+    Check(false, "the base in the file");
+    return;
+  }
+  void *taken = VirtualAlloc(reinterpret_cast<void *>(base), size, MEM_RESERVE,
+                             PAGE_NOACCESS);
+  Check(taken != nullptr, "the preferred base reserved");
+  HMODULE dll = LoadLibraryA("VornQX.dll");
+  if (dll == nullptr) {
+    Check(false, "LoadLibrary with its base taken");
+  } else {
+    const auto at = reinterpret_cast<ULONG_PTR>(dll);
+    const auto *image = reinterpret_cast<const char *>(dll);
+    const auto *headers = reinterpret_cast<const IMAGE_NT_HEADERS *>(
+        image + reinterpret_cast<const IMAGE_DOS_HEADER *>(image)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY &directory =
+        headers->OptionalHeader
+            .DataDirectory[IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG];
+    Check(at != base, "moved from its base");
+    Check(directory.VirtualAddress != 0, "a load configuration");
+    if (directory.VirtualAddress != 0) {
+      const auto *config =
+          reinterpret_cast<const IMAGE_LOAD_CONFIG_DIRECTORY *>(
+              image + directory.VirtualAddress);
+      const ULONG_PTR cookie = config->SecurityCookie;
+      const bool inside = cookie >= at && cookie < at + size;
+      Check(inside, "the cookie's address moved with the image");
+      if (inside) {
+        // The default, of 64-bit images and of 32-bit ones.
+        const ULONG_PTR defaultCookie =
+            sizeof(ULONG_PTR) == 8 ? static_cast<ULONG_PTR>(0x2B992DDFA232ULL)
+                                   : 0xBB40E64E;
+        Check(*reinterpret_cast<const ULONG_PTR *>(image + (cookie - at)) !=
+                  defaultCookie,
+              "the loader gave the cookie a value of its own");
+      }
+    }
+    char list[VORNQX_LIST_SIZE];
+    ByName(dll, kGetQXList)(list);
+    Check(std::strcmp(list, Env("VORNQX_EXPECTED")) == 0,
+          "the expected list from the moved DLL");
+    Check(FreeLibrary(dll) != FALSE, "FreeLibrary of the moved DLL");
+  }
+  if (taken != nullptr) VirtualFree(taken, 0, MEM_RELEASE);
+}
+
 // Loading and unloading, with and without calls between, changes nothing:
 // every load sees the same drives and the module really goes away.
 void LoadAndUnloadLeaveNoTrace() {
@@ -354,6 +407,7 @@ int main() {
   CarriesALanguageNeutralUnicodeVersionRecord(dll);
   Check(FreeLibrary(dll) != FALSE, "FreeLibrary");
   NamesABaseClearOfTheSystemDlls();
+  MovedFromItsBaseItsLoadConfigurationMovesWithIt();
   LoadAndUnloadLeaveNoTrace();
   ThousandCyclesWithThreadsKeepMemoryFlat();
 
