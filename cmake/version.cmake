@@ -1,5 +1,5 @@
 # The library's version, read from the public header, the one place it is
-# written: sets VORNQX_VERSION (1.0.0). The build includes this file for its
+# written: sets VORNQX_VERSION (MAJOR.MINOR.PATCH). The build includes this file for its
 # project(); run by `cmake -P`, it prints the version (scripts/version).
 set(vornqx_header ${CMAKE_CURRENT_LIST_DIR}/../include/VornQX.h)
 set(vornqx_numbers "")

@@ -1,6 +1,9 @@
 # Reads exports.table, the one list of VornQX.dll's exports, and makes from
-# it what the link and the tests read: both export lists (VornQX.def, and
-# VornQX-x86.def with the argument bytes) in this directory's build tree,
+# it what the link, the release and the tests read: the export lists in this
+# directory's build tree (VornQX.def, plain names; on an arch of decorated
+# names, VornQX-x86.def with the argument bytes for the GNU tools and
+# VornQX-x86-msvc.def for MSVC's librarian, which binds the decorated
+# names to the plain ones),
 # the tests' header vornqx_export_table.h (target vornqx_export_table), and
 # export_ordinals, "1=FindNewQX 2=GetQXList", for the PE check. A line out of
 # form, a name twice or an ordinal out of turn stops the configure.
@@ -12,6 +15,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${export_table})
 set(names "")
 set(plain_lines "")
 set(decorated_lines "")
+set(librarian_lines "")
 set(header_lines "")
 set(export_ordinals "")
 set(next_ordinal 1)
@@ -44,6 +48,7 @@ foreach(line IN LISTS table_lines)
   list(APPEND names ${name})
   string(APPEND plain_lines "  ; ${comment}\n  ${name} @${ordinal}\n")
   string(APPEND decorated_lines "  ; ${comment}\n  ${name}@${bytes} @${ordinal}\n")
+  string(APPEND librarian_lines "  ; ${comment}\n  _${name}@${bytes} @${ordinal} ==${name}\n")
   string(APPEND header_lines "  X(${ordinal}, ${name}, ${bytes}) \\\n")
   string(APPEND export_ordinals " ${ordinal}=${name}")
   math(EXPR next_ordinal "${next_ordinal} + 1")
@@ -57,6 +62,8 @@ string(REGEX REPLACE "\n$" "" def_exports "${plain_lines}")
 configure_file(VornQX.def.in VornQX.def @ONLY)
 string(REGEX REPLACE "\n$" "" def_exports "${decorated_lines}")
 configure_file(VornQX-x86.def.in VornQX-x86.def @ONLY)
+string(REGEX REPLACE "\n$" "" def_exports "${librarian_lines}")
+configure_file(VornQX-x86-msvc.def.in VornQX-x86-msvc.def @ONLY)
 string(REGEX REPLACE " \\\\\n$" "" header_exports "${header_lines}")
 configure_file(vornqx_export_table.h.in
   ${PROJECT_BINARY_DIR}/exports/vornqx_export_table.h @ONLY)

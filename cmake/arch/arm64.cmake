@@ -18,9 +18,8 @@ set(VORNQX_IMAGE_BASE 0x64C000000)
 set(VORNQX_DLLTOOL_MACHINE arm64)
 set(VORNQX_MSVC_TARGET aarch64-pc-windows-msvc)
 set(VORNQX_WINE_PREFIX win64)
-# What a consumer's CMake may call the processor (the package tells the
-# 64-bit arches apart by it).
-set(VORNQX_PACKAGE_PROCESSORS arm64 aarch64)
+# Not ARM64EC, whose processes load the x64 DLL (x64.cmake).
+set(VORNQX_TARGET_TEST "(defined(_M_ARM64) || defined(__aarch64__)) && !defined(_M_ARM64EC)")
 # No host snippets: their C needs a MinGW GCC and their Pascal a Free
 # Pascal for the arch, which Debian has for neither.
 set(VORNQX_HOST_SNIPPETS OFF)

@@ -16,8 +16,8 @@ set(VORNQX_DLL_LINK_OPTIONS -Wl,-Xlink=-cetcompat)
 set(VORNQX_IMAGE_BASE 0x64C000000)
 set(VORNQX_DLLTOOL_MACHINE i386:x86-64)
 set(VORNQX_MSVC_TARGET x86_64-pc-windows-msvc)
-# MSVC's architecture id, Windows' processor name and the GNU one.
-set(VORNQX_PACKAGE_PROCESSORS x64 amd64 x86_64)
+# ARM64EC code (_M_ARM64EC, also _M_X64) loads x64 DLLs.
+set(VORNQX_TARGET_TEST "defined(_M_X64) || defined(__x86_64__)")
 # A WoW64 prefix, which also runs 32-bit programs.
 set(VORNQX_WINE_PREFIX win64)
 set(VORNQX_HOST_SNIPPETS ON)

@@ -28,12 +28,13 @@ set(VORNQX_DLL_LINK_OPTIONS -Wl,--no-seh)
 set(VORNQX_IMAGE_BASE 0x4C000000)
 set(VORNQX_DLLTOOL_MACHINE i386)
 set(VORNQX_MSVC_TARGET i686-pc-windows-msvc)
-# The names, in lower case, that a project's CMake may give the arch's
-# processor, by which the CMake package tells arches of one bitness apart
-# (cmake/VornQXConfigVersion.cmake.in). None here: the one 32-bit arch is
-# told by its bitness, and the CMake of a 32-bit build on 64-bit Windows may
-# name the host's processor.
-set(VORNQX_PACKAGE_PROCESSORS "")
+# The C preprocessor's test that a compiler targets the arch, by which the
+# CMake package tells which arch a project builds for
+# (cmake/VornQXTargetArch.cmake.in): what the compiler targets, not what the
+# toolchain calls the processor, which many toolchain files leave unset and
+# which a 32-bit build on 64-bit Windows may give as the host's. At most
+# one arch's test holds for any compiler.
+set(VORNQX_TARGET_TEST "defined(_M_IX86) || defined(__i386__)")
 set(VORNQX_WINE_PREFIX win32)
 # The user's README's host programs are built and run for it
 # (tests/release/snippets_test.sh), with these names of the arch in Go and

@@ -2,12 +2,15 @@
 # Runs scripts/release twice and requires the same bytes; checks the zip's
 # file list, its times, its documents (the README saying that the release
 # is unsigned) and SHA256SUMS, without a signature; requires the DLLs of
-# the presets' builds. Then, for each arch: builds the consumer project
-# through find_package from a copy of the arch folder alone and from the
-# release's top folder, and runs both and qxlist under Wine; builds the
-# MSVC-ABI host against VornQX.lib and against an import library made from
-# lib/VornQX.def; and requires the package of every other arch, and a top
-# folder without this arch, to refuse a project of this arch.
+# the presets' builds, and that every program and DLL names the README's
+# Windows version in its PE headers. Then, for each arch and with toolchains
+# that set the processor and that leave it unset: builds the consumer
+# project through find_package from a copy of the arch folder alone and
+# from the release's top folder, and runs both and qxlist under Wine; builds
+# the MSVC-ABI host against VornQX.lib; and requires the package of every
+# other arch, and a top folder without this arch, to refuse a project of
+# this arch, naming both arches. The packages' CMake check is the README's
+# minimum, and refuses an older CMake.
 # usage: release_test.sh WORK-DIR
 # The preset builds and their Wine base prefixes: tests/release/run.sh.
 set -euo pipefail
@@ -15,7 +18,7 @@ if (($# != 1)); then
   echo "usage: release_test.sh WORK-DIR" >&2
   exit 2
 fi
-work=$1
+work=$(realpath -m "$1")  # absolute: CMake takes the paths below it
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 windows=$top/tests/windows
@@ -53,9 +56,12 @@ expected_list=$(
     for file in bin/VornQX.dll bin/VornQX.pdb bin/qxlist.exe include/VornQX.h lib/VornQX.lib \
       lib/libVornQX.dll.a lib/VornQX.def lib/cmake/VornQX/VornQXConfig.cmake \
       lib/cmake/VornQX/VornQXConfigVersion.cmake lib/cmake/VornQX/VornQXBasicConfigVersion.cmake \
+      lib/cmake/VornQX/VornQXTargetArch.cmake \
       lib/cmake/VornQX/VornQXTargets.cmake lib/cmake/VornQX/VornQXTargets-release.cmake; do
       echo "$name/$arch/$file"
     done
+    # The decorated names' list for MinGW's dlltool (VornQX.def is lib's).
+    [[ $(arch_fact "$arch" VORNQX_DECORATED_EXPORTS) == ON ]] && echo "$name/$arch/lib/VornQX-mingw.def"
   done
 )
 expected_list=$(LC_ALL=C sort <<<"$expected_list")
@@ -112,6 +118,14 @@ expect "an unsigned release has no SHA256SUMS.p7s" no \
 
 toolchain() { sed -n 's/^CMAKE_TOOLCHAIN_FILE:FILEPATH=//p' "$1/CMakeCache.txt"; }
 machine() { llvm-readobj --file-headers "$1" | sed -n 's/^ *Machine: \(IMAGE_FILE_MACHINE_[A-Z0-9]*\).*/\1/p' | sort -u; }
+# pe_versions FILE: the Windows versions that its operating system and
+# subsystem fields name ("6.0 6.0 ").
+pe_versions() {
+  llvm-readobj --file-headers "$1" |
+    sed -n 's/^ *\(Major\|Minor\)\(OperatingSystem\|Subsystem\)Version: *//p' | paste -d. - - | tr '\n' ' '
+}
+windows_version=$(sed -n 's/.*their PE headers name Windows \([0-9]*\.[0-9]*\)\..*/\1/p' "$top/package/README.md")
+[[ -n $windows_version ]] || fail "the README does not say which Windows version the PE headers name"
 for arch in "${arches[@]}"; do
   build=$(preset_build "$arch")
   for file in VornQX.dll VornQX.pdb; do
@@ -124,37 +138,87 @@ for arch in "${arches[@]}"; do
   pe_machine=$(arch_fact "$arch" VORNQX_PE_MACHINE)
   for file in bin/VornQX.dll bin/qxlist.exe; do
     [[ $(machine "$unpacked/$arch/$file") == "${pe_machine%% *}" ]] || fail "$arch/$file is not ${pe_machine%% *}"
+    expect "$arch/$file names Windows $windows_version as its system and subsystem" \
+      "$windows_version $windows_version " "$(pe_versions "$unpacked/$arch/$file")"
   done
 done
 
-# refused WHAT TOOLCHAIN PREFIX: the consumer project, built with TOOLCHAIN,
-# must not take the package at PREFIX, and CMake must say that it considered
-# it and why (the bitness or the arch, after the version).
+# Each arch's project with two toolchains: the preset's, which sets
+# CMAKE_SYSTEM_PROCESSOR, and one that leaves it unset, as many do.
+declare -A toolchains
+for arch in "${arches[@]}"; do
+  toolchains[$arch-set]=$(toolchain "$(preset_build "$arch")")
+  toolchains[$arch-unset]=$work/toolchain-$arch-unset.cmake
+  printf 'include("%s")\nunset(CMAKE_SYSTEM_PROCESSOR)\n' "${toolchains[$arch-set]}" \
+    >"${toolchains[$arch-unset]}"
+done
+# processor DIR: the processor that CMake took for the build in DIR.
+processor() { sed -n 's/^set(CMAKE_SYSTEM_PROCESSOR "\(.*\)")$/\1/p' "$1"/CMakeFiles/*/CMakeSystem.cmake; }
+
+# refused WHAT TOOLCHAIN PREFIX REASON: the consumer project, built with
+# TOOLCHAIN, must not take the package at PREFIX, and CMake must say that it
+# considered it and why: REASON, its version and what follows.
 refused() {
-  local what=$1 toolchain=$2 prefix=$3 log
+  local what=$1 toolchain=$2 prefix=$3 reason=$4 log
   log=$work/refused-$(tr ' /' '--' <<<"$what").log
   if cmake -S "$windows/consumer" -B "${log%.log}" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_PREFIX_PATH="$prefix" >"$log" 2>&1; then
     fail "$what: the project takes the package"
   elif grep -qF 'considered but not accepted' "$log" &&
-    grep -qF "$prefix/lib/cmake/VornQX/VornQXConfig.cmake, version: $version (" "$log"; then
+    grep -qF "$prefix/lib/cmake/VornQX/VornQXConfig.cmake, version: $reason" "$log"; then
     echo "ok: $what: refused ($(grep -F ', version: ' "$log" | sed 's/^ *//'))"
   else
-    fail "$what: not refused as a package of another arch:"
+    fail "$what: not refused with the reason '$reason':"
     cat "$log"
   fi
 }
 for project in "${arches[@]}"; do
-  toolchain=$(toolchain "$(preset_build "$project")")
-  for folder in "${arches[@]}"; do
-    [[ $folder == "$project" ]] ||
-      refused "$project project with the $folder folder" "$toolchain" "$unpacked/$folder"
+  for processor in set unset; do
+    toolchain=${toolchains[$project-$processor]}
+    others=()
+    for folder in "${arches[@]}"; do
+      [[ $folder == "$project" ]] && continue
+      refused "$project project, processor $processor, with the $folder folder" "$toolchain" \
+        "$unpacked/$folder" "$version ($folder, not for the project's $project)"
+      others+=("$version ($folder, not for the project's $project) in $folder/")
+    done
+    lacking=$work/lacking-$project/$name
+    if [[ ! -d $lacking ]]; then
+      mkdir -p "$(dirname "$lacking")"
+      cp -r "$unpacked" "$lacking"
+      rm -r "${lacking:?}/$project"
+    fi
+    refused "$project project, processor $processor, with a top folder that lacks $project/" \
+      "$toolchain" "$lacking" "$(printf '%s, ' "${others[@]}" | sed 's/, $//')"
   done
-  lacking=$work/lacking-$project/$name
-  mkdir -p "$(dirname "$lacking")"
-  cp -r "$unpacked" "$lacking"
-  rm -r "${lacking:?}/$project"
-  refused "$project project with a top folder that lacks $project/" "$toolchain" "$lacking"
+done
+
+# The CMake that the packages need: the README's, which its CMakeLists.txt
+# asks for, is what every package checks; a project on an older one (here
+# one that says so) is refused with it.
+cmake_minimum=$(sed -n 's/^The CMake packages need CMake \([0-9.]*\) or later.*/\1/p' "$top/package/README.md")
+expect "the README's CMakeLists.txt asks for the CMake it says the packages need" \
+  "cmake_minimum_required(VERSION $cmake_minimum)" \
+  "$(grep -o 'cmake_minimum_required(VERSION [0-9.]*)' "$top/package/README.md")"
+for package in "${arches[@]/#/$unpacked/}" "$unpacked"; do
+  expect "${package#"$work"/} checks for CMake $cmake_minimum" "if(CMAKE_VERSION VERSION_LESS $cmake_minimum)" \
+    "$(grep -o 'if(CMAKE_VERSION VERSION_LESS [0-9.]*)' "$package/lib/cmake/VornQX/VornQXConfigVersion.cmake")"
+done
+old_cmake=$work/old-cmake
+mkdir -p "$old_cmake/src"
+older=${cmake_minimum%.*}.$((${cmake_minimum##*.} - 1))
+printf 'cmake_minimum_required(VERSION 3.13)\nproject(Old LANGUAGES C)\nset(CMAKE_VERSION %s)\nfind_package(VornQX REQUIRED)\n' \
+  "$older" >"$old_cmake/src/CMakeLists.txt"
+for prefix in "$unpacked/x64" "$unpacked"; do
+  if cmake -S "$old_cmake/src" -B "$old_cmake/build-${prefix##*/}" -DCMAKE_TOOLCHAIN_FILE="${toolchains[x64-set]}" \
+    -DCMAKE_PREFIX_PATH="$prefix" >"$old_cmake/${prefix##*/}.log" 2>&1; then
+    fail "a project on CMake $older takes the package at $prefix"
+  elif grep -qF "needs CMake $cmake_minimum or later" "$old_cmake/${prefix##*/}.log"; then
+    echo "ok: a project on CMake $older is refused by $prefix, which names CMake $cmake_minimum"
+  else
+    fail "a project on CMake $older: no refusal that names CMake $cmake_minimum by $prefix"
+    cat "$old_cmake/${prefix##*/}.log"
+  fi
 done
 
 # consumer DIR TOOLCHAIN PREFIX: builds the consumer project in DIR through
@@ -173,7 +237,7 @@ consumer() {
 
 for arch in "${arches[@]}"; do
   use_wine_of "$arch"
-  toolchain=$(toolchain "$(preset_build "$arch")") base=$(base_prefix "$arch")
+  base=$(base_prefix "$arch")
   bin=$work/bin-$arch
   mkdir -p "$bin"
   cp "$unpacked/$arch/bin/"*.* "$bin/"
@@ -183,21 +247,25 @@ for arch in "${arches[@]}"; do
   cp -r "$unpacked/$arch" "$alone"
   for from in "alone $alone" "top $unpacked"; do
     read -r kind prefix <<<"$from"
-    echo "== $arch: building the consumer with find_package(VornQX), prefix $prefix"
-    if consumer "$work/consumer-$kind-$arch" "$toolchain" "$prefix"; then
-      cp "$work/consumer-$kind-$arch/consumer.exe" "$bin/consumer-$kind.exe"
-    else
-      fail "the $arch consumer with the prefix $prefix"
-    fi
+    for processor in set unset; do
+      echo "== $arch: building the consumer with find_package(VornQX), processor $processor, prefix $prefix"
+      dir=$work/consumer-$kind-$processor-$arch
+      if consumer "$dir" "${toolchains[$arch-$processor]}" "$prefix"; then
+        cp "$dir/consumer.exe" "$bin/consumer-$kind-$processor.exe"
+        [[ $processor == set ]] || expect "the $arch toolchain that leaves the processor unset" "" "$(processor "$dir")"
+      else
+        fail "the $arch consumer, processor $processor, with the prefix $prefix"
+      fi
+    done
   done
   status=0
   # shellcheck disable=SC2016  # wine-drives sets VORNQX_EXPECTED for the command
   out=$("$top/scripts/wine-drives" "$base" "$work/run-$arch" "$drives" "$bin" \
-    sh -c 'wine consumer-alone.exe "$VORNQX_EXPECTED" >&2 &&
-      wine consumer-top.exe "$VORNQX_EXPECTED" >&2 && wine qxlist.exe' | tr -d '\r:\n') ||
+    sh -c 'for consumer in consumer-*.exe; do wine "$consumer" "$VORNQX_EXPECTED" >&2 || exit; done
+      wine qxlist.exe' | tr -d '\r:\n') ||
     status=$?
   if ((status == 0)) && [[ $out == "$expected" ]]; then
-    echo "ok: the $arch consumers of both prefixes and qxlist see $expected"
+    echo "ok: the $arch consumers of both prefixes with both toolchains and qxlist see $expected"
   else
     fail "the $arch consumers or qxlist (status $status, qxlist printed '$out')"
   fi
@@ -205,17 +273,6 @@ for arch in "${arches[@]}"; do
   "$windows/msvc_host/host_test.sh" "$arch" "$unpacked/$arch/include" "$unpacked/$arch/lib" \
     "$unpacked/$arch/bin" "$base" "$work/msvc-$arch" "$drives" ||
     fail "the $arch MSVC-ABI host"
-  # An import library of one's own from lib/VornQX.def, as `lib /def:` makes
-  # it; decorated names lose their decoration in the DLL (-k).
-  def_lib=$work/def-lib-$arch
-  mkdir -p "$def_lib"
-  kill_at=()
-  [[ $(arch_fact "$arch" VORNQX_DECORATED_EXPORTS) == ON ]] && kill_at=(-k)
-  llvm-dlltool -m "$(arch_fact "$arch" VORNQX_DLLTOOL_MACHINE)" "${kill_at[@]}" \
-    -d "$unpacked/$arch/lib/VornQX.def" -D VornQX.dll -l "$def_lib/VornQX.lib"
-  "$windows/msvc_host/host_test.sh" "$arch" "$unpacked/$arch/include" "$def_lib" \
-    "$unpacked/$arch/bin" "$base" "$work/msvc-def-$arch" "$drives" ||
-    fail "the $arch MSVC-ABI host against an import library from lib/VornQX.def"
 done
 
 rm -rf "$work/second"

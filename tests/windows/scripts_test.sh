@@ -65,6 +65,7 @@ scripts/wine-drives fake-base run nothing bin|2|wine-drives: DRIVES-FILE 'nothin
 scripts/wine-drives fake-base run two.drives nothing|2|wine-drives: BIN-DIR 'nothing' is not a folder
 scripts/wine-drives fake-base run two.drives no-programs|2|wine-drives: BIN-DIR 'no-programs' holds no .exe or .dll
 scripts/wine-drives fake-base full two.drives bin true|2|wine-drives: full holds files that wine-drives did not make; not removing it (remove it yourself, or name a new or empty folder)
+tests/release/c_hosts_test.sh out|2|usage: c_hosts_test.sh UNPACKED-RELEASE-DIR WORK-DIR
 tests/release/fpc_windows.sh|2|usage: fpc_windows.sh DIR
 tests/release/release_test.sh out other|2|usage: release_test.sh WORK-DIR
 tests/release/run.sh extra|2|usage: tests/release/run.sh   (no arguments: it reads the preset builds)
@@ -83,7 +84,9 @@ tests/windows/check_stack.sh tree file 6k|2|check_stack.sh: LIMIT-BYTES '6k' is 
 tests/windows/consumer_test.sh tree fake-base out file|2|usage: consumer_test.sh BUILD-DIR BASE-PREFIX WORK-DIR TOOLCHAIN-FILE DRIVES-FILE
 tests/windows/consumer_test.sh tree fake-base out file two.drives|2|consumer_test.sh: BUILD-DIR 'tree' is not a build tree
 tests/windows/demo_test.sh extra|2|usage: demo_test.sh (run by scripts/wine-drives)
-tests/windows/msvc_host/host_test.sh x86 include bin bin fake-base out|2|usage: host_test.sh ARCH INCLUDE-DIR LIB-DIR BIN-DIR BASE-PREFIX WORK-DIR DRIVES-FILE
+tests/windows/msvc_host/host_test.sh x86 include bin bin fake-base out|2|usage: host_test.sh ARCH INCLUDE-DIR LIB-DIR BIN-DIR BASE-PREFIX WORK-DIR DRIVES-FILE [msvc|mingw]
+tests/windows/msvc_host/host_test.sh x86 include bin bin fake-base out two.drives gnu|2|host_test.sh: ABI 'gnu' is neither msvc nor mingw
+tests/windows/msvc_host/host_test.sh x86 include bin bin fake-base out two.drives mingw|2|host_test.sh: LIB-DIR 'bin' holds no libVornQX.dll.a
 tests/windows/msvc_host/host_test.sh vax include bin bin fake-base out two.drives|2|host_test.sh: ARCH 'vax' is not an arch of cmake/arch/
 tests/windows/msvc_host/host_test.sh x86 include bin bin fake-base out two.drives|2|host_test.sh: LIB-DIR 'bin' holds no VornQX.lib
 tests/windows/qxlist_test.sh extra|2|usage: qxlist_test.sh (run by scripts/wine-drives)
