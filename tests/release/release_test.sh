@@ -54,7 +54,7 @@ expected_list=$(
   done
   for arch in "${arches[@]}"; do
     for file in bin/VornQX.dll bin/VornQX.pdb bin/qxlist.exe include/VornQX.h lib/VornQX.lib \
-      lib/libVornQX.dll.a lib/VornQX.def lib/cmake/VornQX/VornQXConfig.cmake \
+      lib/libVornQX.dll.a lib/VornQX.def lib/pkgconfig/vornqx.pc lib/cmake/VornQX/VornQXConfig.cmake \
       lib/cmake/VornQX/VornQXConfigVersion.cmake lib/cmake/VornQX/VornQXBasicConfigVersion.cmake \
       lib/cmake/VornQX/VornQXTargetArch.cmake \
       lib/cmake/VornQX/VornQXTargets.cmake lib/cmake/VornQX/VornQXTargets-release.cmake; do

@@ -10,6 +10,12 @@
 #               not compile in MSVC mode)
 #   listqx.go   Go, GOOS=windows, no cgo
 #   listqx.pas  Free Pascal, with the Windows units of fpc_windows.sh
+# and, compiled once but never run (nothing here runs .NET against a
+# Windows DLL), with Mono's C# compiler for AnyCPU:
+#   listqx.cs   alone, and with anycpu.cs, its Main calling VornQXFolder.Use()
+#   anycpu.cs   alone, as a library
+#   listqx.ps1  the C# class its Add-Type compiles, made as Add-Type makes it
+# The pkg-config and Meson ones are pkgconfig_test.sh's.
 # usage: snippets_test.sh UNPACKED-RELEASE-DIR WORK-DIR
 # The Wine base prefixes are the preset builds' (tests/release/run.sh).
 set -euo pipefail
@@ -27,37 +33,62 @@ expected=$("$top/scripts/drives-expectation" "$drives")
 source "$top/tests/common/expect.sh"
 # shellcheck source=tests/release/preset_builds.sh
 source "$here/preset_builds.sh"
-snippets="list.c listqx.go listqx.pas load.c"
+# shellcheck source=tests/release/readme_snippets.sh
+source "$here/readme_snippets.sh"
+snippets=(anycpu.cs list.c listqx.cs listqx.go listqx.pas listqx.ps1 load.c)
 
 rm -rf "$work"
 mkdir -p "$work/src"
 
 echo "== extracting the snippets of $readme"
-marker='^<!-- snippet: ([A-Za-z0-9_.-]+) -->$'
-name="" in_block=false
-while IFS= read -r line; do
-  if $in_block; then
-    if [[ $line == '```' ]]; then
-      in_block=false name=""
-    else
-      printf '%s\n' "$line" >>"$work/src/$name"
-    fi
-  elif [[ -n $name ]]; then
-    [[ $line == '```'* ]] || { echo "snippets: no fenced block after the $name marker" >&2; exit 1; }
-    in_block=true
-    : >"$work/src/$name"
-  elif [[ $line =~ $marker ]]; then
-    name=${BASH_REMATCH[1]}
-  fi
-done <"$readme"
-expect "the README marks the snippets this test builds" "$snippets" \
-  "$(cd "$work/src" && find . -type f | cut -c3- | sort | tr '\n' ' ' | sed 's/ $//')"
+readme_snippets "$readme" "$work/src"
+pkgconfig_snippets=(meson-setup.sh meson.build pkg-config.sh)
+for arch in "${arches[@]}"; do
+  pkgconfig_snippets+=("windows-$arch.ini")
+done
+expect "the README marks the snippets that this test and pkgconfig_test.sh build" \
+  "$(printf '%s\n' "${snippets[@]}" "${pkgconfig_snippets[@]}" | LC_ALL=C sort)" \
+  "$(cd "$work/src" && find . -type f | cut -c3- | LC_ALL=C sort)"
 
 for source in list.c load.c; do
   clang-format --style=file:"$top/.clang-format" --dry-run --Werror "$work/src/$source" ||
     fail "$source is not as clang-format writes it"
 done
 [[ -z $(gofmt -l "$work/src/listqx.go") ]] || fail "listqx.go is not as gofmt writes it"
+
+echo "== compiling the C# snippets with mcs"
+cs=(mcs -warn:4 -warnaserror -platform:anycpu)
+mkdir -p "$work/cs"
+"${cs[@]}" -out:"$work/cs/listqx.exe" "$work/src/listqx.cs"
+"${cs[@]}" -target:library -out:"$work/cs/anycpu.dll" "$work/src/anycpu.cs"
+# The AnyCPU program the README makes of the two.
+sed '/static void Main()/,/{/s/{/{ VornQXFolder.Use();/' "$work/src/listqx.cs" \
+  >"$work/cs/listqx-anycpu.cs"
+expect "listqx.cs's Main calls VornQXFolder.Use() first" 1 \
+  "$(grep -c '{ VornQXFolder.Use();' "$work/cs/listqx-anycpu.cs")"
+"${cs[@]}" -out:"$work/cs/listqx-anycpu.exe" "$work/cs/listqx-anycpu.cs" "$work/src/anycpu.cs"
+# Add-Type -MemberDefinition puts the members into a class -Name of the
+# namespace -Namespace, after using lines for System,
+# System.Runtime.InteropServices and each -UsingNamespace; PowerShell
+# expands $dll in the here-string to the DLL's path.
+ps=$work/src/listqx.ps1
+add_type=$(grep -m 1 '^Add-Type ' "$ps")
+add_type_option() { sed -n "s/.* -$1 \([^ ]*\).*/\1/p" <<<"$add_type"; }
+class=$(add_type_option Name) namespace=$(add_type_option Namespace)
+usings=$(add_type_option UsingNamespace)
+[[ -n $class && -n $namespace ]] || fail "listqx.ps1's Add-Type names no -Name and -Namespace: $add_type"
+{
+  for using in System System.Runtime.InteropServices ${usings//,/ }; do
+    echo "using $using;"
+  done
+  echo "namespace $namespace { public class $class {"
+  # shellcheck disable=SC2016  # $dll is PowerShell's
+  sed -n '/^Add-Type .*@"$/,/^"@$/p' "$ps" | sed '1d;$d' | sed 's/\$dll/C:\\vornqx\\VornQX.dll/g'
+  echo "} }"
+} >"$work/cs/listqx-ps1.cs"
+"${cs[@]}" -target:library -out:"$work/cs/listqx-ps1.dll" "$work/cs/listqx-ps1.cs"
+expect "listqx.ps1's class declares both exports" 2 \
+  "$(grep -cE 'static extern .* (FindNewQX|GetQXList)\(' "$work/cs/listqx-ps1.cs")"
 
 "$here/fpc_windows.sh" "$work/fpc"
 

@@ -99,6 +99,20 @@ for help in --help -h '/?'; do
   expect "'$help' prints the usage, exit 0" "0:$usage" "$rc:$out"
 done
 
+# The usage is written once, in qxlist; the user's README quotes what it
+# prints, in the fenced block after its marker line.
+readme=$(dirname "$0")/../../package/README.md
+quoted=$(sed -n '/^<!-- qxlist --help -->$/,/^```$/p' "$readme" | sed '1,2d;$d')
+expect "package/README.md quotes qxlist --help as qxlist prints it" "$usage" "$quoted"
+while IFS='|' read -r code meaning; do
+  grep -qE "^ *(Exit codes: )?$code  .*$meaning" <<<"$usage" ||
+    fail "--help gives exit code $code for '$meaning': $usage"
+done <<'CODES'
+0|a QX medium found
+1|none found, --next timed out
+2|a bad command line
+CODES
+
 # A host sets its error mode before its first look at the drives: on
 # Windows, an empty removable drive would otherwise raise a box and block the
 # poll. The relay trace shows each call with its arguments and thread.

@@ -68,6 +68,9 @@ scripts/wine-drives fake-base full two.drives bin true|2|wine-drives: full holds
 tests/release/c_hosts_test.sh out|2|usage: c_hosts_test.sh UNPACKED-RELEASE-DIR WORK-DIR
 tests/release/fpc_windows.sh|2|usage: fpc_windows.sh DIR
 tests/release/release_test.sh out other|2|usage: release_test.sh WORK-DIR
+tests/release/pkgconfig_test.sh bin|2|usage: pkgconfig_test.sh UNPACKED-RELEASE-DIR WORK-DIR
+tests/release/pkgconfig_test.sh nothing out|2|pkgconfig_test.sh: UNPACKED-RELEASE-DIR 'nothing' is not a folder
+tests/release/pkgconfig_test.sh bin full|2|pkgconfig_test.sh: full holds files that pkgconfig_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/release/run.sh extra|2|usage: tests/release/run.sh   (no arguments: it reads the preset builds)
 tests/release/signing_test.sh out|2|usage: signing_test.sh UNSIGNED-RELEASE-DIR WORK-DIR
 tests/release/snippets_test.sh out|2|usage: snippets_test.sh UNPACKED-RELEASE-DIR WORK-DIR

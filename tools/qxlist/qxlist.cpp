@@ -23,7 +23,10 @@ const char kUsage[] =
     "       qxlist --help | -h | /?\n"
     "       qxlist --version\n"
     "Each option at most once. SECONDS from 0, MS from 1 (default %lld),\n"
-    "both up to %lld.\n";
+    "both up to %lld.\n"
+    "Exit codes: 0  a QX medium found, or --watch, --help, --version done\n"
+    "            1  none found, --next timed out, or no version to read\n"
+    "            2  a bad command line\n";
 
 enum class Mode : std::uint8_t { kList, kNext, kWatch, kHelp, kVersion };
 
