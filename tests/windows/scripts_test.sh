@@ -37,6 +37,7 @@ scripts/arm64-root root other|2|usage: arm64-root [DIR]    (default: build/arm64
 scripts/arm64-root full|2|arm64-root: full holds files that arm64-root did not make; not removing it (remove it yourself, or name a new or empty folder)
 scripts/arm64-root file|2|arm64-root: file is not a folder; not removing it (remove it yourself, or name a new or empty folder)
 scripts/arm64-run root|2|usage: arm64-run ROOT COMMAND...
+scripts/arm64-userns extra|2|usage: arm64-userns
 scripts/bench 10 3 1|2|usage: scripts/bench [PAIRS [RUNS]]
 scripts/bench many|2|bench: 'many' is not a whole number from 1
 scripts/bench 10 0|2|bench: '0' is not a whole number from 1
@@ -98,6 +99,8 @@ tests/windows/reproducible_test.sh out|2|usage: reproducible_test.sh WORK-DIR TO
 tests/windows/reproducible_test.sh out nothing|2|reproducible_test.sh: TOOLCHAIN-FILE 'nothing' is not a file
 tests/windows/reproducible_test.sh full file|2|reproducible_test.sh: full holds files that reproducible_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/windows/scripts_test.sh win32|2|usage: scripts_test.sh PREFIX-KIND WORK-DIR
+tests/windows/wine_root_test.sh root|2|usage: wine_root_test.sh ROOT WORK-DIR
+tests/windows/wine_root_test.sh full full|2|wine_root_test.sh: full holds files that wine_root_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 CASES
 )
 
