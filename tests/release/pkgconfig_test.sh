@@ -79,7 +79,7 @@ for arch in "${arches[@]}"; do
     runtime=("${runtime_cflags[@]}" "${runtime_libs[@]}")
     # Meson's and its CMake's: the flags, the libraries, and none of the
     # Windows libraries Meson links by default, which the stand-in lacks.
-    cat >"$src/runtime-$arch.ini" <<EOF
+    cat >"$build/runtime.ini" <<EOF
 [built-in options]
 c_args = [$(quoted "${runtime_cflags[@]}")]
 c_link_args = [$(quoted "${runtime_libs[@]}")]
@@ -112,9 +112,9 @@ EOF
           meson_build=${meson_build//"dependency('vornqx')"/"$cmake_dependency"}
           setup=${setup//"$pkg_option"/"$cmake_option"}
         fi
-        if [[ -f $src/runtime-$arch.ini ]]; then
+        if ((${#runtime[@]} > 0)); then
           # shellcheck disable=SC2001  # the line, whatever its words
-          setup=$(sed "s|^meson setup .*|& --cross-file runtime-$arch.ini|" <<<"$setup")
+          setup=$(sed "s|^meson setup .*|& --cross-file ../runtime.ini|" <<<"$setup")
         fi
         printf '%s\n' "$meson_build" >"$dir/meson.build"
         printf '%s\n' "${setup//x64/$arch}" >"$dir/build.sh"
