@@ -27,9 +27,11 @@ expected=$("$top/scripts/drives-expectation" "$drives")
 source "$top/tests/common/expect.sh"
 # shellcheck source=tests/release/preset_builds.sh
 source "$here/preset_builds.sh"
+# shellcheck source=scripts/arguments
+source "$top/scripts/arguments"
 snippets="list.c listqx.go listqx.pas load.c"
 
-rm -rf "$work"
+fresh_folder "$work"
 mkdir -p "$work/src"
 
 echo "== extracting the snippets of $readme"
