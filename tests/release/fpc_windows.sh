@@ -13,13 +13,15 @@ if (($# != 1)); then
   exit 2
 fi
 dir=$(realpath -m "$1")
+# shellcheck source=scripts/arguments
+source "$(dirname "$0")/../../scripts/arguments"
+fresh_folder "$dir"
 version=$(fpc -iV)
 source=/usr/share/fpcsrc/$version
 messages=$(dirname "$(readlink -f "$(fpc -PB)")")/msg/errore.msg
 for need in "$source/compiler/pp.pas" "$source/rtl/win64/system.pp" "$messages"; do
   [[ -f $need ]] || { echo "fpc_windows: no $need (packages fp-compiler, fpc-source)" >&2; exit 1; }
 done
-rm -rf "$dir"
 mkdir -p "$dir/build/msg2inc" "$dir/build/msg" "$dir/build/compiler"
 
 echo "building Free Pascal $version's i386 cross compiler in $dir"

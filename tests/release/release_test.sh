@@ -28,11 +28,12 @@ expected=$("$top/scripts/drives-expectation" "$drives")
 source "$here/preset_builds.sh"
 # shellcheck source=tests/common/expect.sh
 source "$here/../common/expect.sh"
+# shellcheck source=scripts/arguments
+source "$top/scripts/arguments"
 
 version=$("$top/scripts/version")
 name=VornQX-$version-windows
-rm -rf "$work"
-mkdir -p "$work"
+fresh_folder "$work"
 
 for run in first second; do
   echo "== scripts/release $work/$run"

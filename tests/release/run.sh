@@ -28,6 +28,8 @@ for arch in "${arches[@]}"; do
   fi
 done
 
+# The tests' own folder, made afresh; each test marks the folder it makes.
+rm -rf --one-file-system "$work"
 mkdir -p "$work"
 release=$work/release/first/VornQX-$("$top/scripts/version")-windows
 "$here/release_test.sh" "$work/release"

@@ -30,8 +30,10 @@ name=$(basename "$unsigned")
 source "$here/preset_builds.sh"
 # shellcheck source=tests/common/expect.sh
 source "$here/../common/expect.sh"
+# shellcheck source=scripts/arguments
+source "$top/scripts/arguments"
 
-rm -rf "$work"
+fresh_folder "$work"
 mkdir -p "$work/cert"
 certs=$(realpath "$work/cert")
 echo "making throw-away code-signing certificates in $certs"

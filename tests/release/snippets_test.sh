@@ -36,8 +36,10 @@ source "$here/preset_builds.sh"
 # shellcheck source=tests/release/readme_snippets.sh
 source "$here/readme_snippets.sh"
 snippets=(anycpu.cs list.c listqx.cs listqx.go listqx.pas listqx.ps1 load.c)
+# shellcheck source=scripts/arguments
+source "$top/scripts/arguments"
 
-rm -rf "$work"
+fresh_folder "$work"
 mkdir -p "$work/src"
 
 echo "== extracting the snippets of $readme"

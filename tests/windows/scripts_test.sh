@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The scripts on bad command lines: each says what is wrong, or prints its
 # usage line, and exits 2 before it has made or removed anything; every
-# script and test script has a case. Then the Wine scripts' folders:
+# script and test script has a case. Bad lines of a drives file, the same.
+# Then the Wine scripts' folders:
 # relative ones serve, one that holds someone's files is refused and kept,
 # a failed run keeps its folder and says so, a caller's WINEDEBUG holds.
 # usage: scripts_test.sh PREFIX-KIND WORK-DIR
@@ -18,12 +19,14 @@ source "$top/tests/common/expect.sh"
 cd "$2"
 
 # What the command lines name: a file, a folder of someone else's, a folder
-# with a program, one without, a prefix in name only, a build tree in name
+# with a program, one without, a prefix in name only, a build tree of the
+# DLL and a CMake build tree in name only, a folder of built files in name
 # only, a layout.
 echo words >file
-mkdir full bin no-programs fake-base tree tree/detect tree/library
+mkdir full bin no-programs fake-base fake-base/drive_c tree tree/detect tree/library cache built
 echo mine >full/keep
-touch bin/probe.exe fake-base/system.reg
+touch bin/probe.exe fake-base/system.reg cache/CMakeCache.txt built/VornQX.lib built/VornQX.dll
+ln -s "$PWD" fake-base/drive_c/out  # as Wine's drive_c links into the home folder
 cp "$top/tests/windows/drives/two.drives" .
 before=$(ls -A)
 
@@ -68,39 +71,46 @@ scripts/wine-drives fake-base run two.drives no-programs|2|wine-drives: BIN-DIR 
 scripts/wine-drives fake-base full two.drives bin true|2|wine-drives: full holds files that wine-drives did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/release/c_hosts_test.sh out|2|usage: c_hosts_test.sh UNPACKED-RELEASE-DIR WORK-DIR
 tests/release/fpc_windows.sh|2|usage: fpc_windows.sh DIR
+tests/release/fpc_windows.sh full|2|fpc_windows.sh: full holds files that fpc_windows.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/release/release_test.sh out other|2|usage: release_test.sh WORK-DIR
+tests/release/pkgconfig_test.sh bin full|2|pkgconfig_test.sh: full holds files that pkgconfig_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/release/pkgconfig_test.sh bin|2|usage: pkgconfig_test.sh UNPACKED-RELEASE-DIR WORK-DIR
 tests/release/pkgconfig_test.sh nothing out|2|pkgconfig_test.sh: UNPACKED-RELEASE-DIR 'nothing' is not a folder
-tests/release/pkgconfig_test.sh bin full|2|pkgconfig_test.sh: full holds files that pkgconfig_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
+tests/release/release_test.sh full|2|release_test.sh: full holds files that release_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/release/run.sh extra|2|usage: tests/release/run.sh   (no arguments: it reads the preset builds)
 tests/release/signing_test.sh out|2|usage: signing_test.sh UNSIGNED-RELEASE-DIR WORK-DIR
+tests/release/signing_test.sh bin full|2|signing_test.sh: full holds files that signing_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/release/snippets_test.sh out|2|usage: snippets_test.sh UNPACKED-RELEASE-DIR WORK-DIR
-tests/windows/check_figures.sh file x86|2|usage: check_figures.sh BENCHMARKS.md ARCH VornQX.dll FLOOR-DLL BUILD-DIR EXPORT-LIST
-tests/windows/check_figures.sh nothing x86 file file tree file|2|check_figures.sh: BENCHMARKS.md 'nothing' is not a file
+tests/release/snippets_test.sh bin full|2|snippets_test.sh: full holds files that snippets_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/windows/check_figures.sh file vax file file tree file|2|check_figures.sh: ARCH 'vax' is not an arch of cmake/arch/
 tests/windows/check_figures.sh file x86 file file full file|2|check_figures.sh: BUILD-DIR 'full' is not a build tree of the DLL
-tests/windows/check_pe.sh file|2|usage: check_pe.sh VornQX.dll LLVM-READOBJ LLVM-OBJDUMP MACHINE FLAGS ENTRY RELOCATIONS LOAD-CONFIG-SIZE EXPORTS
+tests/windows/check_figures.sh file x86|2|usage: check_figures.sh BENCHMARKS.md ARCH VornQX.dll FLOOR-DLL BUILD-DIR EXPORT-LIST
+tests/windows/check_figures.sh nothing x86 file file tree file|2|check_figures.sh: BENCHMARKS.md 'nothing' is not a file
 tests/windows/check_pdb.sh file|2|usage: check_pdb.sh VornQX.dll LLVM-READOBJ LLVM-PDBUTIL EXPORTS DEBUG-ENTRIES
+tests/windows/check_pe.sh file|2|usage: check_pe.sh VornQX.dll LLVM-READOBJ LLVM-OBJDUMP MACHINE FLAGS ENTRY RELOCATIONS LOAD-CONFIG-SIZE EXPORTS
 tests/windows/check_stack.sh|2|usage: check_stack.sh BUILD-DIR EXPORT-LIST LIMIT-BYTES
 tests/windows/check_stack.sh full file 640|2|check_stack.sh: BUILD-DIR 'full' is not a build tree of the DLL
 tests/windows/check_stack.sh tree nothing 640|2|check_stack.sh: EXPORT-LIST 'nothing' is not a file
 tests/windows/check_stack.sh tree file 6k|2|check_stack.sh: LIMIT-BYTES '6k' is not a whole number from 1
 tests/windows/consumer_test.sh tree fake-base out file|2|usage: consumer_test.sh BUILD-DIR BASE-PREFIX WORK-DIR TOOLCHAIN-FILE DRIVES-FILE
 tests/windows/consumer_test.sh tree fake-base out file two.drives|2|consumer_test.sh: BUILD-DIR 'tree' is not a build tree
+tests/windows/consumer_test.sh cache fake-base full file two.drives|2|consumer_test.sh: full holds files that consumer_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/windows/demo_test.sh extra|2|usage: demo_test.sh (run by scripts/wine-drives)
 tests/windows/msvc_host/host_test.sh x86 include bin bin fake-base out|2|usage: host_test.sh ARCH INCLUDE-DIR LIB-DIR BIN-DIR BASE-PREFIX WORK-DIR DRIVES-FILE [msvc|mingw]
 tests/windows/msvc_host/host_test.sh x86 include bin bin fake-base out two.drives gnu|2|host_test.sh: ABI 'gnu' is neither msvc nor mingw
 tests/windows/msvc_host/host_test.sh x86 include bin bin fake-base out two.drives mingw|2|host_test.sh: LIB-DIR 'bin' holds no libVornQX.dll.a
 tests/windows/msvc_host/host_test.sh vax include bin bin fake-base out two.drives|2|host_test.sh: ARCH 'vax' is not an arch of cmake/arch/
 tests/windows/msvc_host/host_test.sh x86 include bin bin fake-base out two.drives|2|host_test.sh: LIB-DIR 'bin' holds no VornQX.lib
+tests/windows/msvc_host/host_test.sh x86 include built built fake-base full two.drives|2|host_test.sh: full holds files that host_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/windows/qxlist_test.sh extra|2|usage: qxlist_test.sh (run by scripts/wine-drives)
 tests/windows/relay_test.sh extra|2|usage: relay_test.sh
 tests/windows/reproducible_test.sh out|2|usage: reproducible_test.sh WORK-DIR TOOLCHAIN-FILE
 tests/windows/reproducible_test.sh out nothing|2|reproducible_test.sh: TOOLCHAIN-FILE 'nothing' is not a file
 tests/windows/reproducible_test.sh full file|2|reproducible_test.sh: full holds files that reproducible_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/windows/scripts_test.sh win32|2|usage: scripts_test.sh PREFIX-KIND WORK-DIR
-tests/windows/wine_root_test.sh root|2|usage: wine_root_test.sh ROOT WORK-DIR
+tests/windows/scripts_test.sh win32 full|2|scripts_test.sh: full holds files that scripts_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/windows/wine_root_test.sh full full|2|wine_root_test.sh: full holds files that wine_root_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
+tests/windows/wine_root_test.sh root|2|usage: wine_root_test.sh ROOT WORK-DIR
 CASES
 )
 
@@ -118,6 +128,45 @@ done <<<"$cases"
 
 expect "the refused command lines made and removed nothing" "$before" "$(ls -A)"
 expect "the folder of someone else's keeps its file" mine "$(cat full/keep)"
+
+# Bad lines of a drives file, each after a good one: exit 2 and one line on
+# stderr that names the line, before anything is made. Those that would
+# reach out of the work folder aim at this one (HERE, as an absolute path),
+# where nothing may appear. CR is a carriage return, as a Windows editor
+# ends lines.
+bad_lines=$(
+  cat <<'LINES'
+../../escaped hd|'../../escaped' is not a drive letter (a to z)
+ff hd|'ff' is not a drive letter (a to z)
+5 hd|'5' is not a drive letter (a to z)
+f|'' is not a drive type (floppy, hd, cdrom, network, ramdisk, or - for none)
+f usb KELVAROT.IND|'usb' is not a drive type (floppy, hd, cdrom, network, ramdisk, or - for none)
+e hd|drive e: again (first on line 1)
+f hd ../../../escaped|root file '../../../escaped' is not a path below the drive's root (no leading or doubled /, no . or .. names)
+f hd QX/../../../../escaped|root file 'QX/../../../../escaped' is not a path below the drive's root (no leading or doubled /, no . or .. names)
+f hd HERE/escaped|root file 'HERE/escaped' is not a path below the drive's root (no leading or doubled /, no . or .. names)
+f hd ./KELVAROT.IND|root file './KELVAROT.IND' is not a path below the drive's root (no leading or doubled /, no . or .. names)
+f hd QX//KELVAROT.IND|root file 'QX//KELVAROT.IND' is not a path below the drive's root (no leading or doubled /, no . or .. names)
+f hd QX\KELVAROT.IND|root file 'QX\KELVAROT.IND' has a backslash (folders are joined by /)
+f hd *|root file '*' has a glob character (*, ? or [)
+f hd KELVAROT.IN?|root file 'KELVAROT.IN?' has a glob character (*, ? or [)
+f hd [KV]*.IND|root file '[KV]*.IND' has a glob character (*, ? or [)
+f hd KELVAROT.INDCR|root file $'KELVAROT.IND\r' has a control character
+c hd out/escaped|root file 'out/escaped' leads out of the prefix's drive_c
+LINES
+)
+while IFS='|' read -r bad said; do
+  line=${bad//HERE/$PWD}
+  printf 'e floppy KELVAROT.IND\n%s\n' "${line//CR/$'\r'}" >bad.drives
+  rc=0
+  timeout -k 5 60 "$top/scripts/wine-drives" fake-base run bad.drives bin true \
+    >out.txt 2>err.txt || rc=$?
+  expect "wine-drives refuses '$bad' with exit 2, in one line that names it" \
+    "2 wine-drives: bad.drives line 2: ${said//HERE/$PWD}" "$rc $(cat err.txt)"
+  [[ -s out.txt ]] && fail "wine-drives wrote to stdout for '$bad': $(head -n 3 out.txt)"
+  rm -f bad.drives out.txt err.txt
+  expect "wine-drives made nothing for '$bad'" "$before" "$(ls -A)"
+done <<<"$bad_lines"
 
 # Every script that runs (the sourced helpers excepted) has a case.
 covered=$(cut -d ' ' -f 1 <<<"${cases//|/ }" | sort -u)
