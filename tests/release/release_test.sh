@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Runs scripts/release twice and requires the same bytes; checks the zip's
-# file list, its times, its documents and SHA256SUMS; requires the DLLs of
-# the presets' builds, and that every program and DLL names the README's
-# Windows version in its PE headers. Then, for each arch and with toolchains
-# that set the processor and that leave it unset: builds the consumer
-# project through find_package from a copy of the arch folder alone and
-# from the release's top folder, and runs both and qxlist under Wine; builds
-# the MSVC-ABI host against VornQX.lib; and requires the package of every
-# other arch, and a top folder without this arch, to refuse a project of
-# this arch, naming both arches. The packages' CMake check is the README's
+# file list, its times, its documents, SHA256SUMS and that the export lists
+# name files of the zip only; requires the DLLs of the presets' builds, and
+# that every program and DLL names the README's Windows version in its PE
+# headers. Then, for each arch and with toolchains that set the processor
+# and that leave it unset: builds the consumer project through find_package
+# from a copy of the arch folder alone and from the release's top folder,
+# and runs them and qxlist under Wine; builds the MSVC-ABI host against
+# VornQX.lib; and requires the package of every other arch, and a top folder
+# without this arch, to refuse a project of this arch, naming both arches. The packages' CMake check is the README's
 # minimum, and refuses an older CMake.
 # usage: release_test.sh WORK-DIR
 # The preset builds and their Wine base prefixes: tests/release/run.sh.
@@ -100,6 +100,14 @@ for document in "README.md $top/package/README.md" "LICENSE $top/LICENSE" "CHANG
   else
     fail "the zip's $file differs from $source"
   fi
+done
+
+# The export lists' comments name files of the zip only.
+zip_names=$(while read -r file; do echo "${file##*/}"; done <<<"$expected_list" | sort -u)
+for def in "$unpacked"/*/lib/*.def; do
+  named=$(grep '^;' "$def" | grep -oE '[A-Za-z0-9_-]+(\.[A-Za-z0-9_]+)+' | sort -u)
+  expect "${def#"$unpacked"/} names only files of the zip" "" \
+    "$(comm -23 <(echo "$named") <(echo "$zip_names") | tr '\n' ' ')"
 done
 
 toolchain() { sed -n 's/^CMAKE_TOOLCHAIN_FILE:FILEPATH=//p' "$1/CMakeCache.txt"; }
