@@ -8,8 +8,10 @@
 # from a copy of the arch folder alone and from the release's top folder,
 # and runs them and qxlist under Wine; builds the MSVC-ABI host against
 # VornQX.lib; and requires the package of every other arch, and a top folder
-# without this arch, to refuse a project of this arch, naming both arches. The packages' CMake check is the README's
-# minimum, and refuses an older CMake.
+# without this arch, to refuse a project of this arch, naming both arches.
+# A C++ project gets its arch too; one of neither language is refused by
+# the top folder. The packages' CMake check is the README's minimum, and
+# refuses an older CMake.
 # usage: release_test.sh WORK-DIR
 # The preset builds and their Wine base prefixes: tests/release/run.sh.
 set -euo pipefail
@@ -213,6 +215,29 @@ for prefix in "$unpacked/x64" "$unpacked"; do
     fail "a project on CMake $older: no refusal that names CMake $cmake_minimum by $prefix"
     cat "$old_cmake/${prefix##*/}.log"
   fi
+done
+
+# A C++ project's arch comes from its C++ compiler; a project of neither
+# language has none, which the top folder refuses and an arch folder leaves
+# to CMake's own check.
+languages=$work/languages
+for case in "CXX $unpacked takes x64" "NONE $unpacked refused" "NONE $unpacked/x64 takes"; do
+  read -r language prefix answer arch <<<"$case"
+  src=$languages/src-$language
+  mkdir -p "$src"
+  printf 'cmake_minimum_required(VERSION 3.17)\nproject(P LANGUAGES %s)\nfind_package(VornQX REQUIRED)\n' \
+    "$language" >"$src/CMakeLists.txt"
+  dir=$languages/$language-${prefix##*/}
+  if cmake -S "$src" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="${toolchains[x64-unset]}" \
+    -DCMAKE_PREFIX_PATH="$prefix" >"$dir.log" 2>&1; then
+    taken=$(sed -n 's/^_VornQX_TARGET_ARCH:INTERNAL=//p' "$dir/CMakeCache.txt")
+    got="takes${taken:+ $taken}"
+  elif grep -qF 'version: the project enables neither C nor C++, so its arch is unknown' "$dir.log"; then
+    got=refused
+  else
+    got="fails: $(grep -m 1 -A 3 'CMake Error' "$dir.log")"
+  fi
+  expect "a $language project with the prefix $prefix: $answer${arch:+ $arch}" "$answer${arch:+ $arch}" "$got"
 done
 
 # consumer DIR TOOLCHAIN PREFIX: builds the consumer project in DIR through
