@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Runs scripts/release twice and requires the same bytes; checks the zip's
 # file list, its times, its documents (the README saying that the release
-# is unsigned) and SHA256SUMS, without a signature; requires the DLLs of
-# the presets' builds, and that every program and DLL names the README's
-# Windows version in its PE headers. Then, for each arch and with toolchains
-# that set the processor and that leave it unset: builds the consumer
-# project through find_package from a copy of the arch folder alone and
-# from the release's top folder, and runs both and qxlist under Wine; builds
-# the MSVC-ABI host against VornQX.lib; and requires the package of every
-# other arch, and a top folder without this arch, to refuse a project of
-# this arch, naming both arches. The packages' CMake check is the README's
-# minimum, and refuses an older CMake.
+# is unsigned), SHA256SUMS without a signature, and that the export lists
+# name files of the zip only; requires the DLLs of the presets' builds, and
+# that every program and DLL names the README's Windows version in its PE
+# headers. Then, for each arch and with toolchains that set the processor
+# and that leave it unset: builds the consumer project through find_package
+# from a copy of the arch folder alone and from the release's top folder,
+# and runs them and qxlist under Wine; builds the MSVC-ABI host against
+# VornQX.lib; and requires the package of every other arch, and a top folder
+# without this arch, to refuse a project of this arch, naming both arches.
+# A C++ project gets its arch too; one of neither language is refused by
+# the top folder. The packages' CMake check is the README's minimum, and
+# refuses an older CMake.
 # usage: release_test.sh WORK-DIR
 # The preset builds and their Wine base prefixes: tests/release/run.sh.
 set -euo pipefail
@@ -117,6 +119,14 @@ expect "the zip's README says the release is unsigned" \
 expect "an unsigned release has no SHA256SUMS.p7s" no \
   "$([[ -e $work/first/SHA256SUMS.p7s ]] && echo yes || echo no)"
 
+# The export lists' comments name files of the zip only.
+zip_names=$(while read -r file; do echo "${file##*/}"; done <<<"$expected_list" | sort -u)
+for def in "$unpacked"/*/lib/*.def; do
+  named=$(grep '^;' "$def" | grep -oE '[A-Za-z0-9_-]+(\.[A-Za-z0-9_]+)+' | sort -u)
+  expect "${def#"$unpacked"/} names only files of the zip" "" \
+    "$(comm -23 <(echo "$named") <(echo "$zip_names") | tr '\n' ' ')"
+done
+
 toolchain() { sed -n 's/^CMAKE_TOOLCHAIN_FILE:FILEPATH=//p' "$1/CMakeCache.txt"; }
 machine() { llvm-readobj --file-headers "$1" | sed -n 's/^ *Machine: \(IMAGE_FILE_MACHINE_[A-Z0-9]*\).*/\1/p' | sort -u; }
 # pe_versions FILE: the Windows versions that its operating system and
@@ -220,6 +230,29 @@ for prefix in "$unpacked/x64" "$unpacked"; do
     fail "a project on CMake $older: no refusal that names CMake $cmake_minimum by $prefix"
     cat "$old_cmake/${prefix##*/}.log"
   fi
+done
+
+# A C++ project's arch comes from its C++ compiler; a project of neither
+# language has none, which the top folder refuses and an arch folder leaves
+# to CMake's own check.
+languages=$work/languages
+for case in "CXX $unpacked takes x64" "NONE $unpacked refused" "NONE $unpacked/x64 takes"; do
+  read -r language prefix answer arch <<<"$case"
+  src=$languages/src-$language
+  mkdir -p "$src"
+  printf 'cmake_minimum_required(VERSION 3.17)\nproject(P LANGUAGES %s)\nfind_package(VornQX REQUIRED)\n' \
+    "$language" >"$src/CMakeLists.txt"
+  dir=$languages/$language-${prefix##*/}
+  if cmake -S "$src" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="${toolchains[x64-unset]}" \
+    -DCMAKE_PREFIX_PATH="$prefix" >"$dir.log" 2>&1; then
+    taken=$(sed -n 's/^_VornQX_TARGET_ARCH:INTERNAL=//p' "$dir/CMakeCache.txt")
+    got="takes${taken:+ $taken}"
+  elif grep -qF 'version: the project enables neither C nor C++, so its arch is unknown' "$dir.log"; then
+    got=refused
+  else
+    got="fails: $(grep -m 1 -A 3 'CMake Error' "$dir.log")"
+  fi
+  expect "a $language project with the prefix $prefix: $answer${arch:+ $arch}" "$answer${arch:+ $arch}" "$got"
 done
 
 # consumer DIR TOOLCHAIN PREFIX: builds the consumer project in DIR through
