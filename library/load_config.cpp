@@ -5,11 +5,12 @@
 // field itself. In assembly, as a 64-bit image cannot hold the 32-bit
 // GuardFlags of an absolute symbol in a C initializer.
 //
-// Its Size covers the whole layout of current Windows (0xC0 bytes on
-// 32-bit, 0x140 on 64-bit), so every loader finds the guard fields. The
-// cookie is the default value, which a loader replaces with a random one
-// where it is not (Wine's does so without changing the page's protection:
-// the cookie must lie in a writable section). The guard check slot is
+// Its Size, the arch's VORNQX_PE_LOAD_CONFIG_SIZE, covers the whole layout
+// of current Windows (0xC0 bytes on 32-bit, 0x140 on 64-bit), so every
+// loader finds the guard fields. The cookie holds the default value, which
+// the loader replaces with a random one at load (Wine's writes it without
+// changing the page's protection: the cookie must lie in a writable
+// section). The guard check slot is
 // where a CFG loader writes its check; nothing here calls through it, as
 // the code's only indirect calls go through the import table, which CFG
 // leaves unchecked. The code reads and writes neither.
@@ -17,15 +18,14 @@
 #define PTR ".quad "
 #define ALIGN ".p2align 3\n"
 #define COOKIE "0x00002B992DDFA232"
-#define SIZE "0x140"
 #else
 #define PTR ".long "
 #define ALIGN ".p2align 2\n"
 #define COOKIE "0xBB40E64E"
-#define SIZE "0xC0"
 #endif
 #define STRING(x) #x
 #define EXPAND(x) STRING(x)
+#define SIZE EXPAND(VORNQX_LOAD_CONFIG_SIZE)
 // A C name as the assembler spells it (i686 prefixes an underscore).
 #define SYMBOL(name) EXPAND(__USER_LABEL_PREFIX__) #name
 

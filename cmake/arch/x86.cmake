@@ -57,8 +57,9 @@ set(VORNQX_STACK_LIMIT 640)
 # (TRUE, popping DllMain's three arguments), where the image carries base
 # relocations (32-bit code holds absolute addresses; the load configuration
 # holds the addresses of the cookie, the guard check slot and the guard
-# table), and the size of the load configuration: the whole layout of
-# current Windows, 0xC0 bytes on 32-bit (library/load_config.cpp).
+# table), and the size of the load configuration, which
+# library/load_config.cpp is built to: the whole layout of current Windows,
+# 0xC0 bytes on 32-bit.
 # NO_SEH rather than a SafeSEH table: the code installs no exception
 # handler, so the table would be empty, and NO_SEH makes the loader refuse
 # every handler in the image, which an empty table does too but only for

@@ -57,6 +57,10 @@ expect "no TLS directory" "0x0 0x0" "$(field TLSTableRVA) $(field TLSTableSize)"
 sections=$("$readobj" --sections "$dll" | sed -n 's/^ *Name: \([^ ]*\) .*/\1/p' | words)
 runtime=$(tr ' ' '\n' <<<"$sections" | grep -xE '\.(CRT|tls|ctors|dtors|bss)' | words || true)
 expect "no runtime, constructor or TLS sections (of: $sections)" "" "$runtime"
+# The debug record and the unwind table (64-bit) share .rdata; the loader's
+# writable data, the resources and the relocations cannot.
+expect "the sections of code, read-only data, the loader's data, resources and relocations" \
+  ".data .rdata .reloc .rsrc .text" "$sections"
 
 expect "hardening flags $flags" "$flags" "$(grep -oE 'IMAGE_DLL_CHARACTERISTICS_(DYNAMIC_BASE|GUARD_CF|HIGH_ENTROPY_VA|NO_SEH|NX_COMPAT)' <<<"$headers" |
   sed 's/IMAGE_DLL_CHARACTERISTICS_//' | words)"

@@ -266,23 +266,26 @@ void NamesABaseClearOfTheSystemDlls() {
   }
 }
 
-// With its preferred base taken, the loader moves the DLL and fixes up the
-// load configuration's addresses with it: the cookie the loader reads lies
-// in the image where it was mapped, and the loader has replaced its default
-// value there (which a cookie left at the old base would not show), and the
-// exports work.
-void MovedFromItsBaseItsLoadConfigurationMovesWithIt() {
+// With the address where it was loaded taken (its preferred base, where
+// the loader honours that), the loader moves the DLL and fixes up the load
+// configuration's addresses with it: the cookie the loader reads lies in
+// the image where it was mapped, and the loader has replaced its default
+// value there (which a cookie left at the old address would not show), and
+// the exports work.
+void MovedItsLoadConfigurationMovesWithIt() {
   ULONG_PTR base = 0, size = 0;
-  if (!BaseInTheFile(&base, &size)) {
-    Check(false, "the base in the file");
+  HMODULE first = LoadLibraryA("VornQX.dll");
+  if (!BaseInTheFile(&base, &size) || first == nullptr) {
+    Check(false, "the image's size and a first load");
     return;
   }
-  void *taken = VirtualAlloc(reinterpret_cast<void *>(base), size, MEM_RESERVE,
-                             PAGE_NOACCESS);
-  Check(taken != nullptr, "the preferred base reserved");
+  void *const where = first;
+  Check(FreeLibrary(first) != FALSE, "FreeLibrary of the first load");
+  void *taken = VirtualAlloc(where, size, MEM_RESERVE, PAGE_NOACCESS);
+  Check(taken != nullptr, "the first load's address reserved");
   HMODULE dll = LoadLibraryA("VornQX.dll");
   if (dll == nullptr) {
-    Check(false, "LoadLibrary with its base taken");
+    Check(false, "LoadLibrary with its address taken");
   } else {
     const auto at = reinterpret_cast<ULONG_PTR>(dll);
     const auto *image = reinterpret_cast<const char *>(dll);
@@ -291,7 +294,7 @@ void MovedFromItsBaseItsLoadConfigurationMovesWithIt() {
     const IMAGE_DATA_DIRECTORY &directory =
         headers->OptionalHeader
             .DataDirectory[IMAGE_DIRECTORY_ENTRY_LOAD_CONFIG];
-    Check(at != base, "moved from its base");
+    Check(static_cast<void *>(dll) != where, "moved");
     Check(directory.VirtualAddress != 0, "a load configuration");
     if (directory.VirtualAddress != 0) {
       const auto *config =
@@ -407,7 +410,7 @@ int main() {
   CarriesALanguageNeutralUnicodeVersionRecord(dll);
   Check(FreeLibrary(dll) != FALSE, "FreeLibrary");
   NamesABaseClearOfTheSystemDlls();
-  MovedFromItsBaseItsLoadConfigurationMovesWithIt();
+  MovedItsLoadConfigurationMovesWithIt();
   LoadAndUnloadLeaveNoTrace();
   ThousandCyclesWithThreadsKeepMemoryFlat();
 
