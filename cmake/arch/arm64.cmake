@@ -20,8 +20,9 @@ set(VORNQX_MSVC_TARGET aarch64-pc-windows-msvc)
 set(VORNQX_WINE_PREFIX win64)
 # Not ARM64EC, whose processes load the x64 DLL (x64.cmake).
 set(VORNQX_TARGET_TEST "(defined(_M_ARM64) || defined(__aarch64__)) && !defined(_M_ARM64EC)")
-# No host snippets: their C needs a MinGW GCC and their Pascal a Free
-# Pascal for the arch, which Debian has for neither.
+# No host snippets: their C is built with a MinGW GCC and their Pascal
+# with a Free Pascal for the arch, which Debian has for neither (the
+# release tests build arm64's C hosts with clang instead).
 set(VORNQX_HOST_SNIPPETS OFF)
 set(VORNQX_GOARCH arm64)
 set(VORNQX_FPC_TARGET win64)

@@ -17,13 +17,15 @@ using test::Bit;
 TEST(Threads, ConcurrentCallsGiveOnlyPossibleAnswersAndSeeArrivals) {
   const DriveMask present = Bit('E') | Bit('G');
   atomic_platform::SetDrives(present, Bit('E'));
+  const test::ConcurrentRun run{16, 8, 2000, 'E', 'G'};
   const test::ConcurrentResult result =
-      test::RunConcurrentCalls({16, 8, 2000, 'E', 'G'}, [&](bool in) {
+      test::RunConcurrentCalls(run, [&](bool in) {
         atomic_platform::SetDrives(present, in ? present : Bit('E'));
         std::this_thread::yield();
       });
   EXPECT_EQ(result.impossible, 0);
-  EXPECT_GT(result.arrivals, 0);  // the pollers did see G: arrive
+  // The paced toggles give every poller an arrival of G:.
+  EXPECT_GE(result.arrivals, run.findThreads);
 }
 
 }  // namespace

@@ -43,27 +43,16 @@ source "$top/tests/common/expect.sh"
 # shellcheck source=tests/release/preset_builds.sh
 source "$here/preset_builds.sh"
 
-rm -rf "$work"
+# shellcheck source=tests/release/readme_snippets.sh
+source "$here/readme_snippets.sh"
+# shellcheck source=scripts/arguments
+source "$top/scripts/arguments"
+
+fresh_folder "$2"  # as given, so that a refusal names it so
 mkdir -p "$work/src" "$work/tools"
 
 echo "== extracting the C and C++ instructions of $readme"
-marker='^<!-- (test|snippet): ([A-Za-z0-9_.-]+) -->$'
-name="" in_block=false
-while IFS= read -r line; do
-  if $in_block; then
-    if [[ $line == '```' ]]; then
-      in_block=false name=""
-    else
-      printf '%s\n' "$line" >>"$work/src/$name"
-    fi
-  elif [[ -n $name ]]; then
-    [[ $line == '```'* ]] || { echo "c_hosts: no fenced block after the $name marker" >&2; exit 1; }
-    in_block=true
-    : >"$work/src/$name"
-  elif [[ $line =~ $marker ]]; then
-    name=${BASH_REMATCH[2]}
-  fi
-done <"$readme"
+readme_snippets "$readme" "$work/src" 'test|snippet'
 for block in list.c compile compile-l import-libraries CMakeLists.txt runtime-dlls.cmake; do
   [[ -s $work/src/$block ]] || fail "the README has no '$block' block"
 done
@@ -156,11 +145,8 @@ for arch in "${arches[@]}"; do
   cp "$work/src/list.c" "$dir/cmake-3.21-src/"
   { sed -n '/^# VornQX.dll beside/q; s/^cmake_minimum_required(.*/cmake_minimum_required(VERSION 3.21)/; p' \
     "$work/src/CMakeLists.txt"; cat "$work/src/runtime-dlls.cmake"; } >"$dir/cmake-3.21-src/CMakeLists.txt"
-  # The presets' clang toolchain keeps its link line in normal variables,
-  # which a project of older policies than CMake 3.21's loses (CMP0126).
-  policy=-DCMAKE_POLICY_DEFAULT_CMP0126=NEW
   for kind in cmake cmake-3.21; do
-    if cmake -S "$dir/$kind-src" -B "$dir/$kind" -DCMAKE_TOOLCHAIN_FILE="$toolchain" "$policy" \
+    if cmake -S "$dir/$kind-src" -B "$dir/$kind" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
       -DCMAKE_PREFIX_PATH="$release" >"$dir/$kind.log" 2>&1 &&
       cmake --build "$dir/$kind" >>"$dir/$kind.log" 2>&1; then
       if cmp "$dir/$kind/VornQX.dll" "$release/$arch/bin/VornQX.dll"; then
@@ -180,13 +166,13 @@ for arch in "${arches[@]}"; do
   printf 'include("%s")\nset(CMAKE_FIND_ROOT_PATH "%s")\nset(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)\n' \
     "$toolchain" "$dir/root" >"$rooted"
   mkdir -p "$dir/root"
-  if cmake -S "$project" -B "$dir/rooted-prefix" -DCMAKE_TOOLCHAIN_FILE="$rooted" "$policy" \
+  if cmake -S "$project" -B "$dir/rooted-prefix" -DCMAKE_TOOLCHAIN_FILE="$rooted" \
     -DCMAKE_PREFIX_PATH="$release" >"$dir/rooted-prefix.log" 2>&1; then
     fail "$arch: a rooted cross build found the package by CMAKE_PREFIX_PATH, which the README says it does not"
   else
     echo "ok: a rooted $arch cross build does not find the package by CMAKE_PREFIX_PATH"
   fi
-  if cmake -S "$project" -B "$dir/rooted" -DCMAKE_TOOLCHAIN_FILE="$rooted" "$policy" \
+  if cmake -S "$project" -B "$dir/rooted" -DCMAKE_TOOLCHAIN_FILE="$rooted" \
     -DVornQX_DIR="$release/lib/cmake/VornQX" >"$dir/rooted.log" 2>&1 &&
     cmake --build "$dir/rooted" >>"$dir/rooted.log" 2>&1 &&
     [[ $(machine_imports "$dir/rooted/list.exe") == "$machine FindNewQX GetQXList " ]]; then

@@ -1,11 +1,12 @@
 # shellcheck shell=bash
 # Sourced by the release tests that build the examples of the user's
-# README: `readme_snippets README DIR` writes each snippet of README to
-# DIR/NAME. A snippet is the fenced block after a line
-# `<!-- snippet: NAME -->`.
+# README: `readme_snippets README DIR [KINDS]` writes each snippet of README
+# to DIR/NAME. A snippet is the fenced block after a line
+# `<!-- KIND: NAME -->`, KIND one of KINDS (an extended regular expression
+# of them; "snippet" unless given).
 readme_snippets() {
-  local readme=$1 dir=$2 line name="" in_block=false
-  local marker='^<!-- snippet: ([A-Za-z0-9_.-]+) -->$'
+  local readme=$1 dir=$2 kinds=${3:-snippet} line name="" in_block=false
+  local marker="^<!-- ($kinds): ([A-Za-z0-9_.-]+) -->\$"
   mkdir -p "$dir"
   while IFS= read -r line; do
     if $in_block; then
@@ -19,7 +20,7 @@ readme_snippets() {
       in_block=true
       : >"$dir/$name"
     elif [[ $line =~ $marker ]]; then
-      name=${BASH_REMATCH[1]}
+      name=${BASH_REMATCH[2]}
     fi
   done <"$readme"
 }

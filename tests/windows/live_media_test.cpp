@@ -80,8 +80,9 @@ TEST(Polling, TwoArrivalsInOneIntervalReportOnlyTheLower) {
 // and goes.
 TEST(Threads, ConcurrentCallsGiveOnlyPossibleAnswers) {
   PutFile("E:\\KELVAROT.IND");
+  const test::ConcurrentRun run{16, 8, 200, 'E', 'G'};
   const test::ConcurrentResult result =
-      test::RunConcurrentCalls({16, 8, 200, 'E', 'G'}, [](bool in) {
+      test::RunConcurrentCalls(run, [](bool in) {
         if (in)
           PutFile("G:\\KELVAROT.IND");
         else
@@ -90,7 +91,8 @@ TEST(Threads, ConcurrentCallsGiveOnlyPossibleAnswers) {
       });
   TakeFile("E:\\KELVAROT.IND");
   EXPECT_EQ(result.impossible, 0);
-  EXPECT_GT(result.arrivals, 0);  // the pollers did see G: arrive
+  // The paced toggles give every poller an arrival of G:.
+  EXPECT_GE(result.arrivals, run.findThreads);
   EXPECT_EQ(List(), "");
 }
 

@@ -70,6 +70,7 @@ scripts/wine-drives fake-base run two.drives nothing|2|wine-drives: BIN-DIR 'not
 scripts/wine-drives fake-base run two.drives no-programs|2|wine-drives: BIN-DIR 'no-programs' holds no .exe or .dll
 scripts/wine-drives fake-base full two.drives bin true|2|wine-drives: full holds files that wine-drives did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/release/c_hosts_test.sh out|2|usage: c_hosts_test.sh UNPACKED-RELEASE-DIR WORK-DIR
+tests/release/c_hosts_test.sh bin full|2|c_hosts_test.sh: full holds files that c_hosts_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/release/fpc_windows.sh|2|usage: fpc_windows.sh DIR
 tests/release/fpc_windows.sh full|2|fpc_windows.sh: full holds files that fpc_windows.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/release/release_test.sh out other|2|usage: release_test.sh WORK-DIR
