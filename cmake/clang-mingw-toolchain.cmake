@@ -44,9 +44,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-Xlink=-release")
 
 # Every link is lld's, given with the runtime's libraries as the standard
 # libraries (vornqx_link), which a project's own linker flags leave be.
-# They are cache entries, which the platform's defaults then leave be: a
-# normal variable of that name would be lost in a project of policies older
-# than CMake 3.21's (CMP0126).
+# They are cache entries, which the platform's defaults then leave be (and
+# a build tree of an older toolchain takes): a normal variable of that name
+# would be lost in a project of policies older than CMake 3.21's (CMP0126).
 set(vornqx_link --ld-path=${lld})
 if(VORNQX_CXX_RUNTIME)
   include(${CMAKE_CURRENT_LIST_DIR}/clang-mingw/gcc-runtime.cmake)
@@ -56,5 +56,6 @@ endif()
 list(JOIN vornqx_link " " vornqx_link)
 foreach(lang C CXX)
   set(CMAKE_${lang}_STANDARD_LIBRARIES ${vornqx_link} CACHE STRING
-    "lld and the runtime's libraries (cmake/clang-mingw-toolchain.cmake)")
+    "lld and the runtime's libraries (cmake/clang-mingw-toolchain.cmake)"
+    FORCE)
 endforeach()
