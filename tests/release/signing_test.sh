@@ -158,7 +158,9 @@ while IFS='|' read -r what root change outcome; do
   cp "$certs/$root.pem" "$download/CA.pem"
   status=0
   said=$(cd "$download" && $change && bash -euo pipefail -c "$check" 2>&1) || status=$?
-  if [[ $outcome == holds ]] && ((status == 0)) && grep -qF 'subject=CN = VornQX test signer' <<<"$said"; then
+  # OpenSSL 3.0 prints "CN = NAME", 3.5 (Debian 13) "CN=NAME".
+  if [[ $outcome == holds ]] && ((status == 0)) &&
+    grep -qE '^subject= ?CN ?= ?VornQX test signer$' <<<"$said"; then
     echo "ok: the README's check of $what holds and names the signer"
   elif [[ $outcome == fails ]] && ((status != 0)); then
     echo "ok: the README's check of $what fails (exit $status)"
