@@ -52,9 +52,12 @@ build host "$expected"
 build host_other "$other"
 cp "$bin/VornQX.dll" "$work/bin/"
 
-imports=$(llvm-readobj --coff-imports "$work/bin/host.exe" | grep -E '^ *(Name|Symbol):' | tr '\n' ' ' | tr -s ' ')
+# Without the hints, which GNU dlltool 2.40 writes as ordinals and later
+# ones as places in the name table: the loader binds by name.
+imports=$(llvm-readobj --coff-imports "$work/bin/host.exe" | grep -E '^ *(Name|Symbol):' |
+  sed 's/ ([0-9]*)$//' | tr '\n' ' ' | tr -s ' ')
 expect "the host imports FindNewQX and GetQXList by name from VornQX.dll only" \
-  " Name: VornQX.dll Symbol: FindNewQX (1) Symbol: GetQXList (2) " "$imports"
+  " Name: VornQX.dll Symbol: FindNewQX Symbol: GetQXList " "$imports"
 
 # The command fails, so that wine-drives keeps the prefix, unless both hosts
 # exit as they should.
