@@ -1,7 +1,8 @@
 // Compiled, never run, for i686 Cygwin, whose compilers define __CYGWIN__
 // and not _WIN32: every export of the table must be __stdcall there too, or
 // a Cygwin host would call it as cdecl and unbalance its stack.
-#include "VornQX.h"
+// The exports that the table names, used through its macro.
+#include "VornQX.h"  // IWYU pragma: keep
 #include "vornqx_export_table.h"
 
 // The cygwin_header test defines VORNQX_CYGWIN_CHECK; clang-tidy reads the

@@ -12,6 +12,7 @@
 
 #include "VornQX.h"
 #include "dll_exports.h"
+#include "vornqx_export_table.h"
 #include "vornqx_version.h"
 
 namespace {
