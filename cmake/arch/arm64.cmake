@@ -34,8 +34,10 @@ set(VORNQX_WINE_ROOT build/arm64-root)
 # Only msvcrt as the programs' C runtime (clang-mingw/msvcrt-runtime.cmake):
 # no C++ library to link, so no GoogleTest either.
 set(VORNQX_CXX_RUNTIME OFF)
-# ARM64 frames keep 16-byte alignment and save register pairs: FindNewQX
-# takes 672 bytes with clang 19, 624 of them the scan's frame.
+# Most of an export's need is the scan's two path buffers; ARM64 frames
+# add 16-byte alignment and saved register pairs, as x64's add home space,
+# so it shares x64's bound: a little above what clang needs, so that a
+# frame that grows fails check_stack.
 set(VORNQX_STACK_LIMIT 768)
 set(VORNQX_PE_MACHINE "IMAGE_FILE_MACHINE_ARM64 (0xAA64) 0x20B")
 set(VORNQX_PE_FLAGS "DYNAMIC_BASE GUARD_CF HIGH_ENTROPY_VA NX_COMPAT")
