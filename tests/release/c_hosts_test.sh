@@ -28,13 +28,12 @@
 # The Wine base prefixes and the toolchains are the preset builds'
 # (tests/release/run.sh).
 set -euo pipefail
-if (($# != 2)); then
-  echo "usage: c_hosts_test.sh UNPACKED-RELEASE-DIR WORK-DIR" >&2
-  exit 2
-fi
-release=$(realpath "$1") work=$(realpath -m "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
+# shellcheck source=scripts/arguments
+source "$top/scripts/arguments"
+(($# == 2)) || usage
+release=$(realpath "$1") work=$(realpath -m "$2")
 readme=$top/package/README.md
 drives=$top/tests/windows/drives/two.drives
 expected=$("$top/scripts/drives-expectation" "$drives")
@@ -45,8 +44,6 @@ source "$here/preset_builds.sh"
 
 # shellcheck source=tests/release/readme_snippets.sh
 source "$here/readme_snippets.sh"
-# shellcheck source=scripts/arguments
-source "$top/scripts/arguments"
 
 fresh_folder "$2"  # as given, so that a refusal names it so
 mkdir -p "$work/src" "$work/tools"

@@ -8,13 +8,10 @@
 # -Px86_64 -FuDIR/win64, with Debian's own ppcx64).
 # usage: fpc_windows.sh DIR
 set -euo pipefail
-if (($# != 1)); then
-  echo "usage: fpc_windows.sh DIR" >&2
-  exit 2
-fi
-dir=$(realpath -m "$1")
 # shellcheck source=scripts/arguments
 source "$(dirname "$0")/../../scripts/arguments"
+(($# == 1)) || usage
+dir=$(realpath -m "$1")
 fresh_folder "$dir"
 version=$(fpc -iV)
 source=/usr/share/fpcsrc/$version

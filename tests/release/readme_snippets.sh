@@ -1,9 +1,9 @@
 # shellcheck shell=bash
-# Sourced by the release tests that build the examples of the user's
-# README: `readme_snippets README DIR [KINDS]` writes each snippet of README
-# to DIR/NAME. A snippet is the fenced block after a line
-# `<!-- KIND: NAME -->`, KIND one of KINDS (an extended regular expression
-# of them; "snippet" unless given).
+# Sourced by every test that takes text from the user's README (its
+# programs, commands and quotes): `readme_snippets README DIR [KINDS]`
+# writes each snippet of README to DIR/NAME. A snippet is the fenced block
+# after a line `<!-- KIND: NAME -->`, KIND one of KINDS (an extended
+# regular expression of them; "snippet" unless given).
 readme_snippets() {
   local readme=$1 dir=$2 kinds=${3:-snippet} line name="" in_block=false
   local marker="^<!-- ($kinds): ([A-Za-z0-9_.-]+) -->\$"

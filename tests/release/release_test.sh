@@ -16,13 +16,12 @@
 # usage: release_test.sh WORK-DIR
 # The preset builds and their Wine base prefixes: tests/release/run.sh.
 set -euo pipefail
-if (($# != 1)); then
-  echo "usage: release_test.sh WORK-DIR" >&2
-  exit 2
-fi
-work=$(realpath -m "$1")  # absolute: CMake takes the paths below it
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
+# shellcheck source=scripts/arguments
+source "$top/scripts/arguments"
+(($# == 1)) || usage
+work=$(realpath -m "$1")  # absolute: CMake takes the paths below it
 windows=$top/tests/windows
 drives=$windows/drives/two.drives
 expected=$("$top/scripts/drives-expectation" "$drives")
@@ -30,8 +29,6 @@ expected=$("$top/scripts/drives-expectation" "$drives")
 source "$here/preset_builds.sh"
 # shellcheck source=tests/common/expect.sh
 source "$here/../common/expect.sh"
-# shellcheck source=scripts/arguments
-source "$top/scripts/arguments"
 
 version=$("$top/scripts/version")
 name=VornQX-$version-windows

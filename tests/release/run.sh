@@ -4,16 +4,15 @@
 # against the archive, and its pkg-config and Meson builds.
 # They need every arch's preset build (build/windows-ARCH) and the Wine base
 # prefix its ctest makes there (build/windows-ARCH/wine/base).
-# usage: tests/release/run.sh
+# usage: tests/release/run.sh   (no arguments: it reads the preset builds)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
+# shellcheck source=scripts/arguments
+source "$top/scripts/arguments"
+(($# == 0)) || usage
 # shellcheck source=tests/release/preset_builds.sh
 source "$here/preset_builds.sh"
-if (($# > 0)); then
-  echo "usage: tests/release/run.sh   (no arguments: it reads the preset builds)" >&2
-  exit 2
-fi
 work=$top/build/release-test
 
 for arch in "${arches[@]}"; do

@@ -16,13 +16,12 @@
 # UNSIGNED-RELEASE-DIR is an unpacked unsigned release of this commit; the
 # Wine base prefixes are the preset builds' (tests/release/run.sh).
 set -euo pipefail
-if (($# != 2)); then
-  echo "usage: signing_test.sh UNSIGNED-RELEASE-DIR WORK-DIR" >&2
-  exit 2
-fi
-unsigned=$1 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
+# shellcheck source=scripts/arguments
+source "$top/scripts/arguments"
+(($# == 2)) || usage
+unsigned=$1 work=$2
 drives=$top/tests/windows/drives/two.drives
 expected=$("$top/scripts/drives-expectation" "$drives")
 name=$(basename "$unsigned")
@@ -30,8 +29,8 @@ name=$(basename "$unsigned")
 source "$here/preset_builds.sh"
 # shellcheck source=tests/common/expect.sh
 source "$here/../common/expect.sh"
-# shellcheck source=scripts/arguments
-source "$top/scripts/arguments"
+# shellcheck source=tests/release/readme_snippets.sh
+source "$here/readme_snippets.sh"
 
 fresh_folder "$work"
 mkdir -p "$work/cert"
@@ -140,8 +139,8 @@ expect "the zip's README names the signer" \
 
 # The user's README's commands that check a download elsewhere than on
 # Windows, on the download as published, and changed.
-check=$(sed -n '/^<!-- check: verify-download.sh -->$/,/^```$/p' "$top/package/README.md" |
-  sed '1,2d;$d')
+readme_snippets "$top/package/README.md" "$work/readme" check
+check=$(cat "$work/readme/verify-download.sh" 2>/dev/null) || true
 expect "the user's README has the commands that check a download" yes "$([[ -n $check ]] && echo yes)"
 change_zip() {  # one byte of the zip
   printf X | dd of="$name.zip" bs=1 seek=1000 conv=notrunc status=none

@@ -19,13 +19,12 @@
 # usage: snippets_test.sh UNPACKED-RELEASE-DIR WORK-DIR
 # The Wine base prefixes are the preset builds' (tests/release/run.sh).
 set -euo pipefail
-if (($# != 2)); then
-  echo "usage: snippets_test.sh UNPACKED-RELEASE-DIR WORK-DIR" >&2
-  exit 2
-fi
-release=$(realpath "$1") work=$(realpath -m "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
+# shellcheck source=scripts/arguments
+source "$top/scripts/arguments"
+(($# == 2)) || usage
+release=$(realpath "$1") work=$(realpath -m "$2")
 readme=$top/package/README.md
 drives=$top/tests/windows/drives/two.drives
 expected=$("$top/scripts/drives-expectation" "$drives")
@@ -36,8 +35,6 @@ source "$here/preset_builds.sh"
 # shellcheck source=tests/release/readme_snippets.sh
 source "$here/readme_snippets.sh"
 snippets=(anycpu.cs list.c listqx.cs listqx.go listqx.pas listqx.ps1 load.c)
-# shellcheck source=scripts/arguments
-source "$top/scripts/arguments"
 
 fresh_folder "$work"
 mkdir -p "$work/src"

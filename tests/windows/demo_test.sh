@@ -2,10 +2,13 @@
 # The demo's steps at a quick pace, against this build's programs: each step
 # passes and shows what it should, and nothing prints an error. Run by
 # scripts/wine-drives with the demo's drives (qxlist.drives).
+# usage: demo_test.sh (run by scripts/wine-drives)
 set -euo pipefail
+# shellcheck source=scripts/arguments
+source "$(dirname "$0")/../../scripts/arguments"
+(($# == 0)) || usage
 # shellcheck source=tests/common/expect.sh
 source "$(dirname "$0")/../common/expect.sh"
-(($# == 0)) || { echo "usage: demo_test.sh (run by scripts/wine-drives)" >&2; exit 2; }
 
 rc=0
 "$(dirname "$0")/../../scripts/demo-steps" 2 >out.txt 2>err.txt || rc=$?

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # qxlist's modes, output and exit codes, run by scripts/wine-drives with the
 # drives of qxlist.drives; media arrive and leave through MEDIA_DIR.
+# usage: qxlist_test.sh (run by scripts/wine-drives)
 set -euo pipefail
+here=$(dirname "$0")
+# shellcheck source=scripts/arguments
+source "$here/../../scripts/arguments"
+(($# == 0)) || usage
 # shellcheck source=tests/common/expect.sh
-source "$(dirname "$0")/../common/expect.sh"
+source "$here/../common/expect.sh"
+# shellcheck source=tests/release/readme_snippets.sh
+source "$here/../release/readme_snippets.sh"
 
 # run ARGS...: sets out, err and rc from one qxlist run.
 run() {
@@ -21,7 +28,6 @@ later() {  # later SECONDS COMMAND...: runs COMMAND in the background
   (sleep "$delay" && "$@") &
 }
 
-(($# == 0)) || { echo "usage: qxlist_test.sh (run by scripts/wine-drives)" >&2; exit 2; }
 wineserver -p  # keep one Wine session, so that each run starts quickly
 
 run
@@ -101,8 +107,8 @@ done
 
 # The usage is written once, in qxlist; the user's README quotes what it
 # prints, in the fenced block after its marker line.
-readme=$(dirname "$0")/../../package/README.md
-quoted=$(sed -n '/^<!-- qxlist --help -->$/,/^```$/p' "$readme" | sed '1,2d;$d')
+readme_snippets "$here/../../package/README.md" readme quote
+quoted=$(cat readme/qxlist-help 2>/dev/null) || true
 expect "package/README.md quotes qxlist --help as qxlist prints it" "$usage" "$quoted"
 while IFS='|' read -r code meaning; do
   grep -qE "^ *(Exit codes: )?$code  .*$meaning" <<<"$usage" ||
