@@ -13,6 +13,9 @@ set(CMAKE_SYSTEM_PROCESSOR ${VORNQX_SYSTEM_PROCESSOR})
 include(${CMAKE_CURRENT_LIST_DIR}/newest-llvm.cmake)
 vornqx_newest_llvm(llvm_bin "${VORNQX_MINGW_TARGET} needs"
   clang clang++ ld.lld llvm-windres llvm-dlltool llvm-ar)
+# Kept for the scripts that take the same LLVM's clang-tidy and
+# clang-format (build_llvm of scripts/arches).
+set(VORNQX_LLVM_BIN ${llvm_bin} CACHE INTERNAL "the LLVM of the build")
 set(clang ${llvm_bin}/clang)
 set(lld ${llvm_bin}/ld.lld)
 set(dlltool ${llvm_bin}/llvm-dlltool)

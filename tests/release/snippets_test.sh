@@ -49,8 +49,9 @@ expect "the README marks the snippets that this test and pkgconfig_test.sh build
   "$(printf '%s\n' "${snippets[@]}" "${pkgconfig_snippets[@]}" | LC_ALL=C sort)" \
   "$(cd "$work/src" && find . -type f | cut -c3- | LC_ALL=C sort)"
 
+clang_format=$(build_llvm "$(preset_build x86)" clang-format)/clang-format
 for source in list.c load.c; do
-  clang-format --style=file:"$top/.clang-format" --dry-run --Werror "$work/src/$source" ||
+  "$clang_format" --style=file:"$top/.clang-format" --dry-run --Werror "$work/src/$source" ||
     fail "$source is not as clang-format writes it"
 done
 [[ -z $(gofmt -l "$work/src/listqx.go") ]] || fail "listqx.go is not as gofmt writes it"
