@@ -3,7 +3,8 @@
 # them copy one base prefix of the build tree, made once per test run, of
 # the arch's kind (VORNQX_WINE_PREFIX: win32, or win64 for WoW64).
 # Prefixes live in build/<preset>/wine/; a test's copy is kept only when the
-# test fails. Included once, at the top of the build.
+# test fails. Every test that needs Wine, or the root it runs in, carries
+# the label "wine", which scripts/test --quick leaves out. Included once, at the top of the build.
 include_guard(GLOBAL)
 
 set(WINE_BASE_PREFIX ${PROJECT_BINARY_DIR}/wine/base)
@@ -17,7 +18,8 @@ if(VORNQX_WINE_ROOT)
   set(wine_root ${PROJECT_SOURCE_DIR}/${VORNQX_WINE_ROOT})
   add_test(NAME wine.root
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/arm64-root ${wine_root})
-  set_tests_properties(wine.root PROPERTIES FIXTURES_SETUP wine_root)
+  set_tests_properties(wine.root PROPERTIES FIXTURES_SETUP wine_root
+    LABELS wine)
   set(WINE_RUNNER ${CMAKE_COMMAND} -E env VORNQX_WINE_ROOT=${wine_root})
 endif()
 
@@ -25,7 +27,7 @@ add_test(NAME wine.base_prefix
   COMMAND ${WINE_RUNNER} ${PROJECT_SOURCE_DIR}/scripts/wine-prefix
     ${WINE_BASE_PREFIX} ${VORNQX_WINE_PREFIX})
 set_tests_properties(wine.base_prefix PROPERTIES FIXTURES_SETUP wine
-  FIXTURES_REQUIRED wine_root)
+  FIXTURES_REQUIRED wine_root LABELS wine)
 
 # add_wine_test(NAME DRIVES-FILE COMMAND...): runs COMMAND beside the built
 # programs and DLL of bin/, in the drives that DRIVES-FILE lays out.
@@ -34,5 +36,5 @@ function(add_wine_test name drives)
     COMMAND ${WINE_RUNNER} ${PROJECT_SOURCE_DIR}/scripts/wine-drives
       ${WINE_BASE_PREFIX} ${PROJECT_BINARY_DIR}/wine/${name} ${drives}
       ${PROJECT_BINARY_DIR}/bin ${ARGN})
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine LABELS wine)
 endfunction()

@@ -56,7 +56,8 @@ scripts/install-deps --list bogus|2|install-deps: 'bogus' is not one of the jobs
 scripts/install-deps --list test demo|2|usage: install-deps [--list] [test|demo|release|arm64]
 scripts/install-deps test --list|2|usage: install-deps [--list] [test|demo|release|arm64]
 scripts/release dist other|2|usage: scripts/release [OUTDIR]    (default: dist)
-scripts/test extra|2|usage: scripts/test
+scripts/test extra|2|usage: scripts/test [--quick]
+scripts/test --quick extra|2|usage: scripts/test [--quick]
 scripts/version extra|2|usage: scripts/version
 scripts/wine-prefix|2|usage: wine-prefix DIR [win32|win64]
 scripts/wine-prefix new win99|2|wine-prefix: 'win99' is not a kind of prefix
