@@ -1,7 +1,7 @@
 """Prints what a PE file holds, as pefile reads it, one "NAME: VALUE" a line,
 for tests/windows/check_pe.sh and check_pdb.sh to hold against what the
-DLL must be. Numbers are hex; lists are words. A fact the file lacks prints
-empty, so its check fails by name.
+DLL must be. Numbers are hex; lists are words. A fact the file lacks is
+left out, so its check fails by name.
 usage: pe_facts.py FILE
 """
 
@@ -111,12 +111,12 @@ def main(path):
         facts["cookie"] = f"{access(cookie)} 0x{read(cookie):X}"
         facts["guard_check_slot"] = access(config.GuardCFCheckFunctionPointer - base)
 
-    kinds = set()
+    kinds, config_start = set(), config_dir.VirtualAddress
     for block in getattr(pe, "DIRECTORY_ENTRY_BASERELOC", []):
         for relocation in block.entries:
             if relocation.type == pefile.RELOCATION_TYPE["IMAGE_REL_BASED_ABSOLUTE"]:
                 continue  # a block's padding
-            if config_dir.VirtualAddress <= relocation.rva < config_dir.VirtualAddress + config_dir.Size:
+            if config_start <= relocation.rva < config_start + config_dir.Size:
                 kinds.add("load-config")
             else:
                 section = section_at(relocation.rva)
