@@ -48,7 +48,7 @@ set(VORNQX_PE_ENTRY "mov w0, #0x1; ret")
 # 64-bit layout (see x86.cmake).
 set(VORNQX_PE_RELOCATIONS load-config)
 set(VORNQX_PE_LOAD_CONFIG_SIZE 0x140)
-set(VORNQX_PE_DEBUG_ENTRIES "CodeView")
+set(VORNQX_PE_DEBUG_ENTRIES "CODEVIEW")
 
 if(NOT VORNQX_ARCH_FACTS_ONLY)
   include(${CMAKE_CURRENT_LIST_DIR}/../clang-mingw-toolchain.cmake)

@@ -38,7 +38,7 @@ set(VORNQX_PE_ENTRY "movl $0x1, %eax; retq")
 # 64-bit layout (see x86.cmake).
 set(VORNQX_PE_RELOCATIONS load-config)
 set(VORNQX_PE_LOAD_CONFIG_SIZE 0x140)
-set(VORNQX_PE_DEBUG_ENTRIES "CodeView CET_COMPAT")
+set(VORNQX_PE_DEBUG_ENTRIES "CODEVIEW CET_COMPAT")
 
 if(NOT VORNQX_ARCH_FACTS_ONLY)
   include(${CMAKE_CURRENT_LIST_DIR}/../clang-mingw-toolchain.cmake)

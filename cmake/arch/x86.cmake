@@ -71,7 +71,7 @@ set(VORNQX_PE_RELOCATIONS "code load-config")
 set(VORNQX_PE_LOAD_CONFIG_SIZE 0xC0)
 # The DLL's debug directory (tests/windows/check_pdb.sh): the CodeView
 # record of its PDB, and on x64 the extended characteristics' flags.
-set(VORNQX_PE_DEBUG_ENTRIES "CodeView")
+set(VORNQX_PE_DEBUG_ENTRIES "CODEVIEW")
 
 if(NOT VORNQX_ARCH_FACTS_ONLY)
   include(${CMAKE_CURRENT_LIST_DIR}/../clang-mingw-toolchain.cmake)

@@ -2,18 +2,21 @@
 # Checks the DLL's PDB: it lies beside the DLL, the DLL's debug directory
 # names it bare and carries its GUID and age, holds the arch's entries, it
 # places the DLL's own functions at the DLL's addresses and at lines of
-# their sources, and it holds the SHA-256 of each source.
-# usage: check_pdb.sh VornQX.dll LLVM-READOBJ LLVM-PDBUTIL EXPORTS DEBUG-ENTRIES
+# their sources, and it holds the SHA-256 of each source. The DLL as pefile
+# reads it (pe_facts.py), the PDB as llvm-pdbutil does.
+# usage: check_pdb.sh VornQX.dll LLVM-PDBUTIL EXPORTS DEBUG-ENTRIES
 # EXPORTS is the export table's "ORDINAL=NAME ..." (library/exports.table);
 # DEBUG-ENTRIES is the arch's VORNQX_PE_DEBUG_ENTRIES (cmake/arch/).
 set -euo pipefail
-if (($# != 5)); then
-  echo "usage: check_pdb.sh VornQX.dll LLVM-READOBJ LLVM-PDBUTIL EXPORTS DEBUG-ENTRIES" >&2
-  exit 2
-fi
-dll=$1 readobj=$2 pdbutil=$3 table=$4 debug_entries=$5 pdb=${1%.dll}.pdb
+here=$(dirname "$0")
+# shellcheck source=scripts/arguments
+source "$here/../../scripts/arguments"
+(($# == 4)) || usage
+dll=$1 pdbutil=$2 table=$3 debug_entries=$4 pdb=${1%.dll}.pdb
 # shellcheck source=tests/common/expect.sh
-source "$(dirname "$0")/../common/expect.sh"
+source "$here/../common/expect.sh"
+# shellcheck source=tests/windows/pe_facts.sh
+source "$here/pe_facts.sh"
 
 # Each function, where it is exported, and its source file: every export
 # of the table, then the DLL's own functions beneath them.
@@ -38,33 +41,13 @@ field() {  # field NAME TEXT: the value of the first "NAME: value" in TEXT
   sed -n "s/^ *$1: *//p" <<<"$2" | head -n 1
 }
 
-# LLVM 14 prints the GUID as its 16 bytes, later ones as {D1-D2-D3-D4}, the
-# form llvm-pdbutil prints; the first three fields are little-endian.
-guid() {
-  local b
-  if [[ $1 == \(* ]]; then
-    read -r -a b <<<"${1//[()]/}"
-    printf '{%s-%s-%s-%s-%s}\n' "${b[3]}${b[2]}${b[1]}${b[0]}" "${b[5]}${b[4]}" \
-      "${b[7]}${b[6]}" "${b[8]}${b[9]}" "$(printf '%s' "${b[@]:10}")"
-  else
-    echo "$1"
-  fi
-}
-
-debug=$("$readobj" --coff-debug-directory "$dll")
 # The entries by type, the extended DLL characteristics' by their flags.
-entries=$(while read -r key value _; do
-  case $key in
-    Type:) [[ $value == ExtendedDLLCharacteristics ]] || echo "$value" ;;
-    IMAGE_DLL_CHARACTERISTICS_EX_*) echo "${key#IMAGE_DLL_CHARACTERISTICS_EX_}" ;;
-  esac
-done <<<"$debug" | paste -sd ' ')
-expect "the debug directory's entries: $debug_entries" "$debug_entries" "$entries"
-expect "the CodeView record is RSDS (PDB 7.0)" "0x53445352" "$(field PDBSignature "$debug")"
-expect "the DLL names the bare PDB, no path" "$(basename "$pdb")" "$(field PDBFileName "$debug")"
+read_pe "$dll"
+expect "the debug directory's entries: $debug_entries" "$debug_entries" "$(fact debug_entries)"
+expect "the CodeView record is RSDS (PDB 7.0)" RSDS "$(fact pdb_signature)"
+expect "the DLL names the bare PDB, no path" "$(basename "$pdb")" "$(fact pdb_name)"
 summary=$("$pdbutil" dump --summary "$pdb")
-expect "the PDB's GUID and age are the DLL's" \
-  "$(guid "$(field PDBGUID "$debug")") $(field PDBAge "$debug")" \
+expect "the PDB's GUID and age are the DLL's" "$(fact pdb_guid) $(fact pdb_age)" \
   "$(field GUID "$summary") $(field Age "$summary")"
 
 # A procedure's place in the PDB: "SECTION OFFSET", in decimal.
@@ -81,8 +64,7 @@ line_runs=$("$pdbutil" dump --l "$pdb" | while read -r first _; do
   esac
 done)
 # Section start addresses, in the DLL's order.
-mapfile -t sections < <("$readobj" --sections "$dll" | sed -n 's/^ *VirtualAddress: //p')
-exports=$("$readobj" --coff-exports "$dll")
+read -r -a sections <<<"$(fact section_rvas)"
 
 for entry in "${functions[@]}"; do
   read -r name export source <<<"$entry"
@@ -96,8 +78,7 @@ for entry in "${functions[@]}"; do
   echo "ok: the PDB has the procedure $name, at $rva"
   if [[ $export != - ]]; then
     expect "$name is where the DLL exports it" \
-      "$(sed -n "/Name: $export\$/{n;s/^ *RVA: //p;}" <<<"$exports" | tr a-f A-F | sed 's/^0X/0x/')" \
-      "$rva"
+      "$(tr ' ' '\n' <<<"$(fact export_rvas)" | sed -n "s/^$export=//p")" "$rva"
   fi
   run=$(printf '%04d:%08X' "$section" "$offset")
   expect "$name starts a run of lines of $source" "yes" \

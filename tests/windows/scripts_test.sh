@@ -88,8 +88,8 @@ tests/windows/check_figures.sh file vax file file tree file|2|check_figures.sh: 
 tests/windows/check_figures.sh file x86 file file full file|2|check_figures.sh: BUILD-DIR 'full' is not a build tree of the DLL
 tests/windows/check_figures.sh file x86|2|usage: check_figures.sh BENCHMARKS.md ARCH VornQX.dll FLOOR-DLL BUILD-DIR EXPORT-LIST
 tests/windows/check_figures.sh nothing x86 file file tree file|2|check_figures.sh: BENCHMARKS.md 'nothing' is not a file
-tests/windows/check_pdb.sh file|2|usage: check_pdb.sh VornQX.dll LLVM-READOBJ LLVM-PDBUTIL EXPORTS DEBUG-ENTRIES
-tests/windows/check_pe.sh file|2|usage: check_pe.sh VornQX.dll LLVM-READOBJ LLVM-OBJDUMP MACHINE FLAGS ENTRY RELOCATIONS LOAD-CONFIG-SIZE EXPORTS
+tests/windows/check_pdb.sh file|2|usage: check_pdb.sh VornQX.dll LLVM-PDBUTIL EXPORTS DEBUG-ENTRIES
+tests/windows/check_pe.sh file|2|usage: check_pe.sh VornQX.dll LLVM-OBJDUMP MACHINE FLAGS ENTRY RELOCATIONS LOAD-CONFIG-SIZE EXPORTS
 tests/windows/check_stack.sh|2|usage: check_stack.sh BUILD-DIR EXPORT-LIST LIMIT-BYTES
 tests/windows/check_stack.sh full file 640|2|check_stack.sh: BUILD-DIR 'full' is not a build tree of the DLL
 tests/windows/check_stack.sh tree nothing 640|2|check_stack.sh: EXPORT-LIST 'nothing' is not a file
