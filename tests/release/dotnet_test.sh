@@ -58,7 +58,8 @@ for arch in "${arches[@]}"; do
     echo "== $arch: skipped, no .NET for it here"
     continue
   fi
-  package=$("$top/scripts/dotnet-fetch" "$name")
+  package=$("$top/scripts/dotnet-fetch" "$name") ||
+    { fail "$arch: no .NET to run the C# programs on ($name could not be had)"; exit 1; }
   shopt -s nullglob
   versions=("$package/shared/$framework"/*/)
   shopt -u nullglob
