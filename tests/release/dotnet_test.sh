@@ -45,9 +45,8 @@ framework=Microsoft.NETCore.App
 fresh_folder "$work"
 echo "== extracting the C# programs of $readme"
 readme_snippets "$readme" "$work/src"
-for source in listqx.cs anycpu.cs; do
-  [[ -f $work/src/$source ]] || fail "the README has no $source"
-done
+expect "the README's C# programs are the two this test runs" "anycpu.cs listqx.cs" \
+  "$(cd "$work/src" && find . -name '*.cs' | cut -c3- | LC_ALL=C sort | paste -s -d ' ')"
 finish || exit 1
 
 # Each arch's runtime folder and version.
