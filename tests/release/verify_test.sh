@@ -52,12 +52,14 @@ verify published "$work/published/$name.zip"
 expect "the release verifies: exit 0, last line 'identical'" "0 identical" "$status $(tail -n 1 <<<"$said")"
 
 # One byte each of the x64 DLL's code, the x86 program's CheckSum and the
-# LICENSE, in a zip that is otherwise the release (times kept).
+# LICENSE, in a zip that is otherwise the release (times kept); and of the
+# x64 DLL's code in the NuGet package, when the release makes one.
 changed=$work/changed
-mkdir -p "$changed"
+mkdir -p "$changed/zip" "$changed/nupkg"
+nupkg=VornQX.$("$work/source/scripts/version").nupkg
 cp "$work/published/$name.zip" "$changed/"
-(cd "$changed" && unzip -q "$name.zip" "$name/x64/bin/VornQX.dll" "$name/x86/bin/qxlist.exe" "$name/LICENSE")
-places=$(/usr/bin/python3 - "$changed/$name/x64/bin/VornQX.dll" "$changed/$name/x86/bin/qxlist.exe" <<'PY'
+(cd "$changed/zip" && unzip -q "../$name.zip")
+places=$(/usr/bin/python3 - "$changed/zip/$name/x64/bin/VornQX.dll" "$changed/zip/$name/x86/bin/qxlist.exe" <<'PY'
 import sys
 import pefile
 dll, exe = (pefile.PE(path, fast_load=True) for path in sys.argv[1:])
@@ -66,25 +68,34 @@ print(text.PointerToRawData + 0x10, exe.OPTIONAL_HEADER.get_field_absolute_offse
 PY
 )
 read -r text_byte checksum_byte <<<"$places"
-while IFS='|' read -r file offset; do
-  byte=$(od -An -tu1 -j "$offset" -N 1 "$changed/$name/$file" | tr -d ' ')
+changes="zip|$name.zip|$name/x64/bin/VornQX.dll|$text_byte
+zip|$name.zip|$name/x86/bin/qxlist.exe|$checksum_byte
+zip|$name.zip|$name/LICENSE|4"
+if [[ -f $work/published/$nupkg ]]; then
+  cp "$work/published/$nupkg" "$changed/"
+  (cd "$changed/nupkg" && unzip -q "../$nupkg")
+  changes+=$'\n'"nupkg|$nupkg|runtimes/win-x64/native/VornQX.dll|$text_byte"
+else
+  echo "skipped: the NuGet package's check, as the release makes none"
+fi
+while IFS='|' read -r folder archive file offset; do
+  byte=$(od -An -tu1 -j "$offset" -N 1 "$changed/$folder/$file" | tr -d ' ')
   printf '%b' "\\$(printf %03o $(((byte + 1) % 256)))" |
-    dd of="$changed/$name/$file" bs=1 seek="$offset" conv=notrunc status=none
-  touch -d "@$epoch" "$changed/$name/$file"
-  (cd "$changed" && zip -q -X -9 "$name.zip" "$name/$file")
-done <<CHANGES
-x64/bin/VornQX.dll|$text_byte
-x86/bin/qxlist.exe|$checksum_byte
-LICENSE|4
-CHANGES
+    dd of="$changed/$folder/$file" bs=1 seek="$offset" conv=notrunc status=none
+  touch -d "@$epoch" "$changed/$folder/$file"
+  (cd "$changed/$folder" && zip -q -X -9 "../$archive" "$file")
+done <<<"$changes"
 verify changed "$changed/$name.zip"
 expect "a changed release: exit 1" 1 "$status"
-says "the changed DLL is named with its section and offset" \
-  "$name/x64/bin/VornQX.dll: section .text at 0x10 (file offset $(printf %#x "$text_byte")), 1 byte"
+text_place="section .text at 0x10 (file offset $(printf %#x "$text_byte")), 1 byte"
+says "the changed DLL is named with its section and offset" "$name/x64/bin/VornQX.dll: $text_place"
 says "the changed program is named with its header field" \
   "$name/x86/bin/qxlist.exe: the PE headers at $(printf %#x "$checksum_byte") (IMAGE_OPTIONAL_HEADER.CheckSum), 1 byte"
 says "the changed document is named with its byte" "$name/LICENSE: byte 0x4 (line 1), 1 byte"
-expect "nothing else differs in the changed release" 3 "$(grep -c '^DIFFERS: ' <<<"$said")"
+if [[ -f $changed/$nupkg ]]; then
+  says "the changed DLL in the NuGet package is named" "$nupkg: runtimes/win-x64/native/VornQX.dll: $text_place"
+fi
+expect "nothing else differs in the changed release" "$(wc -l <<<"$changes")" "$(grep -c '^DIFFERS: ' <<<"$said")"
 
 echo "== scripts/release, signed with a throw-away certificate"
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=VornQX test signer" \
