@@ -128,6 +128,8 @@ left=$(for process in /proc/[0-9]*; do
   [[ $(readlink "$process/root" 2>/dev/null) == "$root" ]] && echo "${process#/proc/}"
 done || true)
 expect "nothing stays running in the root" "" "$left"
+expect "the release leaves the root as it was made" "" \
+  "$(find "$root" -xdev -newer "$root/.vornqx-ready" | head -n 5)"
 verify debian-13 "$other/out/$name.zip"
 expect "Debian 13's release verifies: exit 0" 0 "$status"
 says "Debian 13's release is named as such" "BUILDINFO:  Build-Release: 13 (trixie)"
