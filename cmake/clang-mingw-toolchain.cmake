@@ -59,3 +59,4 @@ foreach(lang C CXX)
     "lld and the runtime's libraries (cmake/clang-mingw-toolchain.cmake)"
     FORCE)
 endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/clang-mingw/host-paths.cmake)

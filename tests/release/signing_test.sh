@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Signs a release with a throw-away self-signed certificate, twice, and
-# requires the same bytes, the signature of SHA256SUMS too; verifies every
+# requires the same bytes, the signature of SHA256SUMS too, and a BUILDINFO
+# that says it is signed and names the signing tools; verifies every
 # signature against that certificate (and not against another); requires
 # the zip's README to name the signer, and its commands that check a
 # download to hold for the download and to fail for a changed zip, a
@@ -30,6 +31,8 @@ name=$(basename "$unsigned")
 source "$here/preset_builds.sh"
 # shellcheck source=tests/common/expect.sh
 source "$here/../common/expect.sh"
+# shellcheck source=tests/release/buildinfo.sh
+source "$here/buildinfo.sh"
 # shellcheck source=scripts/arguments
 source "$top/scripts/arguments"
 
@@ -134,6 +137,7 @@ if cmp "$work/first/SHA256SUMS.p7s" "$work/second/SHA256SUMS.p7s"; then
 else
   fail "two signed runs give different signatures of SHA256SUMS"
 fi
+check_buildinfo "$signed" yes "$SOURCE_DATE_EPOCH" osslsigncode openssl
 expect "the zip's README names the signer" \
   "This release: signed by **VornQX test signer**, the signer that every check below must name." \
   "$(grep '^This release: ' "$signed/README.md")"
