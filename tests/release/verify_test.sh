@@ -5,8 +5,8 @@
 # brand-new Debian 13 root (scripts/release-root, entered with bubblewrap:
 # exit 0, the PE files the same but for their PDB fields, the PDBs and
 # BUILDINFO named); and the release with bytes changed in a DLL, a program's
-# headers and a document (exit 1, each file named with its section, header
-# field or byte offset). The Debian 13 root is kept, made once, in
+# headers, a document and the NuGet package's DLL when there is one (exit
+# 1, each file named with its section, header field or byte offset). The Debian 13 root is kept, made once, in
 # build/trixie-root; nothing of it stays mounted or running.
 # usage: verify_test.sh WORK-DIR
 set -euo pipefail
@@ -32,6 +32,7 @@ echo "== a clean clone of ${commit:0:12} in $work/source"
 git clone -q --no-checkout "$top" "$work/source"
 git -C "$work/source" -c advice.detachedHead=false checkout -q "$commit"
 name=VornQX-$("$work/source/scripts/version")-windows
+nupkg=VornQX.$("$work/source/scripts/version").nupkg
 
 # verify CASE ZIP: runs verify-release on ZIP; its exit is $status, what it
 # printed $said.
@@ -50,13 +51,15 @@ echo "== scripts/release in the clone"
 (cd "$work/source" && scripts/release "$work/published") >"$work/published.log"
 verify published "$work/published/$name.zip"
 expect "the release verifies: exit 0, last line 'identical'" "0 identical" "$status $(tail -n 1 <<<"$said")"
+if [[ -f $work/published/$nupkg ]]; then
+  says "the NuGet package beside it is compared too" "$nupkg: the rebuild's, byte for byte"
+fi
 
 # One byte each of the x64 DLL's code, the x86 program's CheckSum and the
 # LICENSE, in a zip that is otherwise the release (times kept); and of the
 # x64 DLL's code in the NuGet package, when the release makes one.
 changed=$work/changed
 mkdir -p "$changed/zip" "$changed/nupkg"
-nupkg=VornQX.$("$work/source/scripts/version").nupkg
 cp "$work/published/$name.zip" "$changed/"
 (cd "$changed/zip" && unzip -q "../$name.zip")
 places=$(/usr/bin/python3 - "$changed/zip/$name/x64/bin/VornQX.dll" "$changed/zip/$name/x86/bin/qxlist.exe" <<'PY'
