@@ -5,7 +5,7 @@
 # debuggers read in full (types, lines, locals); Debian's MinGW GCC writes
 # DWARF and links with GNU ld alone. The programs' runtime is the MinGW
 # GCC's, where Debian ships one for the arch (clang-mingw/gcc-runtime.cmake),
-# else msvcrt alone (clang-mingw/msvcrt-runtime.cmake).
+# else the project's own, msvcrt alone (clang-mingw/own-runtime.cmake).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ${VORNQX_SYSTEM_PROCESSOR})
 
@@ -50,15 +50,28 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-Xlink=-release")
 # They are cache entries, which the platform's defaults then leave be (and
 # a build tree of an older toolchain takes): a normal variable of that name
 # would be lost in a project of policies older than CMake 3.21's (CMP0126).
-set(vornqx_link --ld-path=${lld})
+# The project's own runtime is made on every arch; where the arch has a
+# MinGW GCC, the GCC's is the toolchain's, and the project links its own
+# only for the programs that ask for it (clang-mingw/runtimes.cmake).
+set(vornqx_lld --ld-path=${lld})
+set(vornqx_link "")
+include(${CMAKE_CURRENT_LIST_DIR}/clang-mingw/own-runtime.cmake)
 if(VORNQX_CXX_RUNTIME)
   include(${CMAKE_CURRENT_LIST_DIR}/clang-mingw/gcc-runtime.cmake)
 else()
-  include(${CMAKE_CURRENT_LIST_DIR}/clang-mingw/msvcrt-runtime.cmake)
+  # The compiler checks only compile: the start-up and import libraries are
+  # not made in their trees.
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+  foreach(lang C CXX)
+    set(CMAKE_${lang}_STANDARD_INCLUDE_DIRECTORIES ${vornqx_own_include_${lang}})
+    list(JOIN vornqx_own_compile_${lang} " " CMAKE_${lang}_FLAGS_INIT)
+  endforeach()
+  set(vornqx_link ${vornqx_own_link})
 endif()
-list(JOIN vornqx_link " " vornqx_link)
+list(JOIN vornqx_link " " link)
 foreach(lang C CXX)
-  set(CMAKE_${lang}_STANDARD_LIBRARIES ${vornqx_link} CACHE STRING
+  set(CMAKE_${lang}_STANDARD_LIBRARIES "${vornqx_lld} ${link}" CACHE STRING
     "lld and the runtime's libraries (cmake/clang-mingw-toolchain.cmake)"
     FORCE)
 endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/clang-mingw/host-paths.cmake)

@@ -31,7 +31,7 @@ set(VORNQX_FPC_CPU aarch64)
 # (scripts/arm64-root) at this path below the project's folder; the other
 # arches use the host's Wine.
 set(VORNQX_WINE_ROOT build/arm64-root)
-# Only msvcrt as the programs' C runtime (clang-mingw/msvcrt-runtime.cmake):
+# Only msvcrt as the programs' C runtime (clang-mingw/own-runtime.cmake):
 # no C++ library to link, so no GoogleTest either.
 set(VORNQX_CXX_RUNTIME OFF)
 # Most of an export's need is the scan's two path buffers; ARM64 frames

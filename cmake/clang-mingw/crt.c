@@ -1,8 +1,9 @@
-/* The start-up of programs built over msvcrt-runtime.cmake, and the
- * little that mingw-w64's headers expect of a C runtime beyond msvcrt.dll
- * (MinGW's own runtime, which would bring it, does not exist for this
- * target). Linked from an archive, so a DLL that needs none of it gets
- * none of it. */
+/* The start-up of programs built over own-runtime.cmake, and the
+ * little that mingw-w64's headers and clang's code expect of a C runtime
+ * beyond msvcrt.dll (MinGW's own runtime, which would bring it, is not
+ * linked, and Debian has none for arm64). Linked from an archive, so a DLL
+ * that needs none of it gets none of it. */
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -21,7 +22,7 @@ int main(int argc, char **argv, char **env);
 static FILE *__cdecl StandardStream(unsigned index) {
   return &__iob_func()[index];
 }
-FILE *(__cdecl *__imp___acrt_iob_func)(unsigned) = StandardStream;
+FILE *(__cdecl *__MINGW_IMP_SYMBOL(__acrt_iob_func))(unsigned) = StandardStream;
 
 /* snprintf and vsnprintf as C99 has them, which the headers build on this:
  * msvcrt's _snprintf leaves a full buffer unterminated and answers -1 for
@@ -37,12 +38,37 @@ FILE *(__cdecl *__imp___acrt_iob_func)(unsigned) = StandardStream;
       s[12], s[13], s[14], s[15]
 int __cdecl __ms_vsnprintf(char *out, size_t size, const char *format,
                            va_list arguments) {
-  const unsigned long long *slot = (const unsigned long long *)arguments;
+  /* Slots of a pointer's size: 8 bytes on 64-bit, and 4 on x86, whose
+   * 8-byte arguments take two in order. */
+  const uintptr_t *slot = (const uintptr_t *)arguments;
   int length = size > 0 ? _snprintf(out, size, format, SLOTS(slot)) : -1;
   if (size > 0 && (length < 0 || (size_t)length == size)) out[size - 1] = '\0';
   if (length < 0) length = _scprintf(format, SLOTS(slot));
   return length;
 }
+
+#if defined(__i386__) || defined(__x86_64__)
+/* On x86 and x64, main calls this first, as GCC's does, for MinGW's
+ * runtime to run the constructors there; the start-up below has run them. */
+void __cdecl __main(void) {}
+#endif
+
+#ifdef __i386__
+/* 64-bit unsigned division, which 32-bit x86 code calls by the name GCC's
+ * runtime gives it; bit by bit, as the programs divide seldom. */
+unsigned long long __cdecl __udivdi3(unsigned long long dividend,
+                                     unsigned long long divisor) {
+  unsigned long long quotient = 0, remainder = 0;
+  for (int bit = 63; bit >= 0; --bit) {
+    remainder = remainder << 1 | (dividend >> bit & 1);
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      quotient |= 1ULL << bit;
+    }
+  }
+  return quotient;
+}
+#endif
 
 /* lld lays out the .ctors section between these: a -1, the constructors,
  * and a 0. They run last to first, as MinGW's runtime runs them. */

@@ -2,7 +2,8 @@
 # x64), for clang-mingw-toolchain.cmake: that GCC's C++ library, libgcc and
 # mingw-w64's CRT, of the posix thread model (winpthreads), which gives the
 # tests std::thread and std::mutex. Programs link them statically, so
-# everything built imports system DLLs only; the DLL links no runtime.
+# everything built imports system DLLs only. The release's files link the
+# project's own runtime instead (runtimes.cmake).
 # clang finds mingw-w64's headers and CRT through the GCC on the PATH, but
 # would take the win32 thread model's C++ headers and libraries where both
 # are installed, so the posix ones come first: from the newest posix GCC's

@@ -29,26 +29,72 @@ expected=$("$top/scripts/drives-expectation" "$drives")
 source "$here/preset_builds.sh"
 # shellcheck source=tests/common/expect.sh
 source "$here/../common/expect.sh"
+# shellcheck source=tests/release/buildinfo.sh
+source "$here/buildinfo.sh"
 
 version=$("$top/scripts/version")
 name=VornQX-$version-windows
 fresh_folder "$work"
 
-for run in first second; do
-  echo "== scripts/release $work/$run"
-  "$top/scripts/release" "$work/$run"
+# Two runs that must give the same bytes: one in a clean environment, one
+# in a hostile one, from a copy of the tree at a path with spaces. This is
+# what Debian's reprotest does, by hand: reprotest varies the build path,
+# time zone, locale, umask and HOME but cannot set the compilers' and
+# CMake's variables to values that break a build that reads them.
+hostile="$work/hostile env"
+mkdir -p "$hostile/include dir" "$hostile/lib dir" "$hostile/bin dir" "$hostile/path dir" \
+  "$hostile/home dir" "$hostile/prefix dir" "$hostile/pkgconfig dir"
+# Headers, libraries and tools that break any compile or link that takes them.
+for header in windows.h stdint.h stddef.h stdio.h stdlib.h string.h; do
+  echo "#error the caller's include path reached the build" >"$hostile/include dir/$header"
 done
+for library in kernel32 msvcrt user32 advapi32 shlwapi; do
+  echo "not an archive" >"$hostile/lib dir/lib$library.a"
+done
+for tool in cc c++ ld ld.lld as clang clang++; do
+  printf '#!/bin/sh\necho "the caller'"'"'s %s ran" >&2\nexit 1\n' "$tool" >"$hostile/bin dir/$tool"
+  chmod +x "$hostile/bin dir/$tool"
+done
+echo 'message(FATAL_ERROR "the caller'"'"'s toolchain file reached the build")' >"$hostile/toolchain.cmake"
+copy="$work/hostile tree/VornQX source"
+echo "copying the tree, with its uncommitted changes, to $copy"
+git clone -q "$top" "$copy"
+(cd "$top" && git ls-files -z -c -o --exclude-standard |
+  while IFS= read -rd '' file; do [[ ! -e $file ]] || printf '%s\0' "$file"; done |
+  tar -c --null -T - -f -) | tar -x -C "$copy" -f -
+(cd "$top" && git ls-files -z -d) | (cd "$copy" && xargs -0 rm -f)
+parallel=()
+[[ -n ${CMAKE_BUILD_PARALLEL_LEVEL:-} ]] && parallel=(CMAKE_BUILD_PARALLEL_LEVEL="$CMAKE_BUILD_PARALLEL_LEVEL")
+echo "== scripts/release $work/first, in a clean environment"
+env -i PATH="$PATH" HOME="$work/clean home" "${parallel[@]}" "$top/scripts/release" "$work/first"
+echo "== scripts/release $work/second, from $copy in a hostile environment"
+(
+  umask 077
+  cd "$hostile"
+  env -i PATH="$hostile/path dir:$PATH" HOME="$hostile/home dir" TZ=Pacific/Kiritimati \
+    LC_ALL=C.UTF-8 LANG=C.UTF-8 CDPATH="$hostile" "${parallel[@]}" \
+    LIBRARY_PATH="$hostile/lib dir" CPATH="$hostile/include dir" \
+    C_INCLUDE_PATH="$hostile/include dir" CPLUS_INCLUDE_PATH="$hostile/include dir" \
+    COMPILER_PATH="$hostile/bin dir" CC="$hostile/bin dir/cc" CXX="$hostile/bin dir/c++" \
+    CFLAGS="-O0 -I$hostile/include dir" CXXFLAGS="-O0 -I$hostile/include dir" \
+    CPPFLAGS="-DVORNQX_VERSION_MAJOR=9 -I$hostile/include dir" \
+    LDFLAGS="-L$hostile/lib dir -Wl,--no-such-option" \
+    CMAKE_TOOLCHAIN_FILE="$hostile/toolchain.cmake" CMAKE_BUILD_TYPE=Debug \
+    CMAKE_PREFIX_PATH="$hostile/prefix dir" PKG_CONFIG_PATH="$hostile/pkgconfig dir" \
+    CMAKE_GENERATOR=Ninja MAKEFLAGS="--no-such-option" DESTDIR="$hostile/destdir" \
+    "$copy/scripts/release" "$work/second"
+)
 for file in "$name.zip" SHA256SUMS; do
   if cmp "$work/first/$file" "$work/second/$file"; then
-    echo "ok: two runs give the same $file"
+    echo "ok: the clean and the hostile runs give the same $file"
   else
-    fail "two runs give different bytes in $file"
+    fail "the clean and the hostile runs give different bytes in $file"
   fi
 done
 zip=$work/first/$name.zip
 
 expected_list=$(
-  for file in README.md LICENSE CHANGELOG.md lib/cmake/VornQX/VornQXConfig.cmake \
+  for file in README.md LICENSE CHANGELOG.md BUILDINFO lib/cmake/VornQX/VornQXConfig.cmake \
     lib/cmake/VornQX/VornQXConfigVersion.cmake lib/cmake/VornQX/VornQXArchPackage.cmake; do
     echo "$name/$file"
   done
@@ -94,6 +140,19 @@ sums_list=$(cut -c67- "$work/first/SHA256SUMS")
   fail "SHA256SUMS should list the zip, then every file in the zip"
 
 unpacked=$work/first/$name
+check_buildinfo "$unpacked" no "$commit_time"
+
+# No file names a folder of either build or of its caller: the trees, the
+# HOMEs and the hostile variables' folders.
+folders=("$top" "$copy" "$hostile" "$work/clean home" "hostile env" "hostile tree")
+[[ ${HOME:-/} != / ]] && folders+=("$HOME")
+IFS=: read -ra caller_paths <<<"${LIBRARY_PATH:-}:${CPATH:-}:${C_INCLUDE_PATH:-}:${CPLUS_INCLUDE_PATH:-}"
+for folder in "${caller_paths[@]}"; do
+  [[ -n $folder ]] && folders+=("$folder")
+done
+for folder in "${folders[@]}"; do
+  expect "no file of the zip names $folder" "" "$(grep -rlaF -- "$folder" "$unpacked" | tr '\n' ' ')"
+done
 for document in "LICENSE $top/LICENSE" "CHANGELOG.md $top/CHANGELOG.md"; do
   read -r file source <<<"$document"
   if cmp "$unpacked/$file" "$source"; then

@@ -2,7 +2,7 @@
 # The release tests: the archive and its reproducibility, then signing,
 # then the host snippets, the C# programs on .NET and the C and C++
 # instructions of the user's README against the archive, and its pkg-config
-# and Meson builds.
+# and Meson builds; then scripts/verify-release on releases of this commit.
 # They need every arch's preset build (build/windows-ARCH) and the Wine base
 # prefix its ctest makes there (build/windows-ARCH/wine/base).
 # usage: tests/release/run.sh   (no arguments: it reads the preset builds)
@@ -38,4 +38,5 @@ release=$work/release/first/VornQX-$("$top/scripts/version")-windows
 "$here/dotnet_test.sh" "$release" "$work/dotnet"
 "$here/c_hosts_test.sh" "$release" "$work/c-hosts"
 "$here/pkgconfig_test.sh" "$release" "$work/pkgconfig"
+"$here/verify_test.sh" "$work/verify"
 echo "== release tests passed"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Signs a release with a throw-away self-signed certificate, twice, and
-# requires the same bytes, the signature of SHA256SUMS too; verifies every
+# requires the same bytes, the signature of SHA256SUMS too, and a BUILDINFO
+# that says it is signed and names the signing tools; verifies every
 # signature against that certificate (and not against another); requires
 # the zip's README to name the signer, and its commands that check a
 # download to hold for the download and to fail for a changed zip, a
@@ -31,6 +32,8 @@ source "$here/preset_builds.sh"
 source "$here/../common/expect.sh"
 # shellcheck source=tests/release/readme_snippets.sh
 source "$here/readme_snippets.sh"
+# shellcheck source=tests/release/buildinfo.sh
+source "$here/buildinfo.sh"
 
 fresh_folder "$work"
 mkdir -p "$work/cert"
@@ -133,6 +136,7 @@ if cmp "$work/first/SHA256SUMS.p7s" "$work/second/SHA256SUMS.p7s"; then
 else
   fail "two signed runs give different signatures of SHA256SUMS"
 fi
+check_buildinfo "$signed" yes "$SOURCE_DATE_EPOCH" osslsigncode openssl
 expect "the zip's README names the signer" \
   "This release: signed by **VornQX test signer**, the signer that every check below must name." \
   "$(grep '^This release: ' "$signed/README.md")"

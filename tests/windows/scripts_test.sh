@@ -61,6 +61,12 @@ scripts/install-deps test --list|2|usage: install-deps [--list] [test|demo|relea
 scripts/release dist other|2|usage: scripts/release [OUTDIR]    (default: dist)
 scripts/test extra|2|usage: scripts/test [--quick]
 scripts/test --quick extra|2|usage: scripts/test [--quick]
+scripts/release-root trixie root other|2|usage: release-root [SUITE [DIR]]    (default: trixie build/SUITE-root)
+scripts/release-root Trixie|2|release-root: SUITE 'Trixie' is not a Debian codename
+scripts/release-root trixie full|2|release-root: full holds files that release-root did not make; not removing it (remove it yourself, or name a new or empty folder)
+scripts/verify-release|2|usage: verify-release ZIP [WORK-DIR]    (default: build/verify-release)
+scripts/verify-release nothing|2|verify-release: ZIP 'nothing' is not a file
+scripts/verify-release file|2|verify-release: ZIP 'file' holds no BUILDINFO, which names what made it
 scripts/version extra|2|usage: scripts/version
 scripts/wine-prefix|2|usage: wine-prefix DIR [win32|win64]
 scripts/wine-prefix new win99|2|wine-prefix: 'win99' is not a kind of prefix
@@ -87,6 +93,8 @@ tests/release/release_test.sh full|2|release_test.sh: full holds files that rele
 tests/release/run.sh extra|2|usage: tests/release/run.sh   (no arguments: it reads the preset builds)
 tests/release/signing_test.sh out|2|usage: signing_test.sh UNSIGNED-RELEASE-DIR WORK-DIR
 tests/release/signing_test.sh bin full|2|signing_test.sh: full holds files that signing_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
+tests/release/verify_test.sh out other|2|usage: verify_test.sh WORK-DIR
+tests/release/verify_test.sh full|2|verify_test.sh: full holds files that verify_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/release/snippets_test.sh out|2|usage: snippets_test.sh UNPACKED-RELEASE-DIR WORK-DIR
 tests/release/snippets_test.sh bin full|2|snippets_test.sh: full holds files that snippets_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/windows/check_figures.sh file vax file file tree file|2|check_figures.sh: ARCH 'vax' is not an arch of cmake/arch/
