@@ -41,7 +41,7 @@ for run in first second; do
   echo "== scripts/release $work/$run"
   "$top/scripts/release" "$work/$run"
 done
-for file in "$name.zip" SHA256SUMS; do
+for file in "$name.zip" "VornQX.$version.nupkg" SHA256SUMS; do
   if cmp "$work/first/$file" "$work/second/$file"; then
     echo "ok: two runs give the same $file"
   else
@@ -93,8 +93,8 @@ else
   fail "SHA256SUMS does not hold"
 fi
 sums_list=$(cut -c67- "$work/first/SHA256SUMS")
-[[ $sums_list == "$(printf '%s\n%s' "$name.zip" "$expected_list")" ]] ||
-  fail "SHA256SUMS should list the zip, then every file in the zip"
+[[ $sums_list == "$(printf '%s\n%s\n%s' "$name.zip" "VornQX.$version.nupkg" "$expected_list")" ]] ||
+  fail "SHA256SUMS should list the zip, the NuGet package, then every file in the zip"
 
 unpacked=$work/first/$name
 for document in "LICENSE $top/LICENSE" "CHANGELOG.md $top/CHANGELOG.md"; do
