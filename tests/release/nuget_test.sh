@@ -12,7 +12,8 @@
 # folder: no NuGet feed is reachable); each publish folder must hold its
 # arch's VornQX.dll, and the x86 one runs on the x86 runtime in a win32
 # prefix, the x64 one on the SDK's runtime in a win64 prefix, each in the
-# two.drives layout, printing its letters. Then the C++ route:
+# two.drives layout, printing its letters. One more, for no RID, must carry
+# every arch's DLL under runtimes\. Then the C++ route:
 #   packages.config, vcxproj-import   the package unpacked as NuGet unpacks
 #                       one for packages.config, and a project with the
 #                       README's import, evaluated and built by the SDK's
@@ -176,6 +177,13 @@ step() {
   shift
   "$@" >"$log" 2>&1 || { status=$?; tr -d '\r' <"$log"; return "$status"; }
 }
+# run_program DIR DOTNET OUT: runs DIR's listqx.dll on DOTNET (its
+# dotnet.exe), its output and exit code into OUT.
+run_program() {
+  local status=0
+  (cd "$1" && wine "$2" listqx.dll) >"$3" 2>&1 || status=$?
+  echo "exit $status" >>"$3"
+}
 # program_prints WHAT LOG: the README program's lines, for the layout.
 program_prints() {
   expect "$1 prints the layout's drives" \
@@ -229,6 +237,13 @@ EOF
     >"$project/runtimeconfig.template.json"
 done
 
+# And one for no RID (AnyCPU), as the x86 one, whose publish must carry
+# every arch's DLL under runtimes\. It is not run: the SDK writes those into
+# the program's deps.json only for a framework it restored as a package,
+# which no feed here has.
+cp -r "$build/listqx-x86" "$build/listqx-anycpu"
+sed -i '/<RuntimeIdentifier>/d' "$build/listqx-anycpu/listqx.csproj"
+
 # win-x86: the README's command, as it stands.
 read -r -a add_package <<<"$(cat "$src/add-package.sh")"
 [[ ${add_package[0]} == dotnet ]] || fail "add-package.sh is no dotnet command: ${add_package[*]}"
@@ -239,7 +254,7 @@ expect "dotnet add package gave the x86 project its reference" \
   "<PackageReference Include=\"VornQX\" Version=\"$version\" />" \
   "$(grep -o '<PackageReference .*/>' "$build/listqx-x86/listqx.csproj")"
 # win-x64, win-arm64: the README's PackageReference and nuget.config.
-for arch in x64 arm64; do
+for arch in x64 arm64 anycpu; do
   project=$build/listqx-$arch
   sed -i "s|^</Project>|  <ItemGroup>\n$(sed 's/^/    /' "$src/PackageReference")\n  </ItemGroup>\n</Project>|" \
     "$project/listqx.csproj"
@@ -255,8 +270,18 @@ for arch in "${arches[@]}"; do
     fail "publishing the win-$arch program"
   fi
 done
-echo "== win-x64: running the program on the SDK's runtime"
-(cd "$build/publish-x64" && { "${dotnet[@]}" listqx.dll; echo "exit $?"; } >"$work/run-x64.out" 2>&1)
+echo "== AnyCPU: dotnet publish"
+if (cd "$build/listqx-anycpu" && step "$work/publish-anycpu.log" "${dotnet[@]}" publish "${flags[@]}" \
+  -o 'C:\build\publish-anycpu'); then
+  for arch in "${arches[@]}"; do
+    same "the AnyCPU publish holds the $arch VornQX.dll in runtimes\\win-$arch\\native" \
+      "$build/publish-anycpu/runtimes/win-$arch/native/VornQX.dll" "$release/$arch/bin/VornQX.dll"
+  done
+else
+  fail "publishing the AnyCPU program"
+fi
+echo "== win-x64: running the program on the SDK's x64 runtime"
+run_program "$build/publish-x64" 'C:\dotnet\dotnet.exe' "$work/run-x64.out"
 program_prints "the win-x64 program, on the x64 runtime in a win64 prefix," "$work/run-x64.out"
 
 # The C++ project: the README's packages.config beside it, the package where
@@ -331,10 +356,9 @@ echo "== win-x86: running the program on the x86 runtime in a win32 prefix"
 x64_build=$build
 lay_out x86
 cp -r "$x64_build/publish-x86" "$c/build/"
-(cd "$c/build/publish-x86" && { wine 'C:\dotnet-x86\dotnet.exe' listqx.dll; echo "exit $?"; } \
-  >"$work/run-x86.out" 2>&1)
-wineserver -w
+run_program "$c/build/publish-x86" 'C:\dotnet-x86\dotnet.exe' "$work/run-x86.out"
 program_prints "the win-x86 program, on the x86 runtime in a win32 prefix," "$work/run-x86.out"
+wineserver -w
 
 if finish; then
   rm -rf "$work/wine-x64" "$work/wine-x86"
