@@ -24,3 +24,10 @@ readme_snippets() {
     fi
   done <"$readme"
 }
+
+# `readme_anycpu DIR FILE` writes to FILE the README's AnyCPU program:
+# DIR/listqx.cs with `VornQXFolder.Use();` first in its Main, as the README
+# says (the class is DIR/anycpu.cs).
+readme_anycpu() {
+  sed '/static void Main()/,/{/s/{/{ VornQXFolder.Use();/' "$1/listqx.cs" >"$2"
+}

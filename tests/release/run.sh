@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The release tests: the archive and its reproducibility, the NuGet
-# package (with the .NET SDK under Wine), then signing,
-# then the host snippets and the C and C++ instructions of the user's README
-# against the archive, and its pkg-config and Meson builds.
+# package (with the .NET SDK under Wine), then signing, then the host
+# snippets, the C# programs on .NET and the C and C++ instructions of the
+# user's README against the archive, and its pkg-config and Meson builds.
 # They need every arch's preset build (build/windows-ARCH) and the Wine base
 # prefix its ctest makes there (build/windows-ARCH/wine/base).
 # usage: tests/release/run.sh
@@ -37,6 +37,7 @@ release=$work/release/first/VornQX-$("$top/scripts/version")-windows
 "$here/nuget_test.sh" "$work/release/first" "$work/nuget"
 "$here/signing_test.sh" "$release" "$work/signing"
 "$here/snippets_test.sh" "$release" "$work/snippets"
+"$here/dotnet_test.sh" "$release" "$work/dotnet"
 "$here/c_hosts_test.sh" "$release" "$work/c-hosts"
 "$here/pkgconfig_test.sh" "$release" "$work/pkgconfig"
 echo "== release tests passed"

@@ -10,8 +10,8 @@
 #               not compile in MSVC mode)
 #   listqx.go   Go, GOOS=windows, no cgo
 #   listqx.pas  Free Pascal, with the Windows units of fpc_windows.sh
-# and, compiled once but never run (nothing here runs .NET against a
-# Windows DLL), with Mono's C# compiler for AnyCPU:
+# and, compiled once with Mono's C# compiler for AnyCPU (dotnet_test.sh runs
+# the two programs on .NET; PowerShell's class is compiled only):
 #   listqx.cs   alone, and with anycpu.cs, its Main calling VornQXFolder.Use()
 #   anycpu.cs   alone, as a library
 #   listqx.ps1  the C# class its Add-Type compiles, made as Add-Type makes it
@@ -64,8 +64,7 @@ mkdir -p "$work/cs"
 "${cs[@]}" -out:"$work/cs/listqx.exe" "$work/src/listqx.cs"
 "${cs[@]}" -target:library -out:"$work/cs/anycpu.dll" "$work/src/anycpu.cs"
 # The AnyCPU program the README makes of the two.
-sed '/static void Main()/,/{/s/{/{ VornQXFolder.Use();/' "$work/src/listqx.cs" \
-  >"$work/cs/listqx-anycpu.cs"
+readme_anycpu "$work/src" "$work/cs/listqx-anycpu.cs"
 expect "listqx.cs's Main calls VornQXFolder.Use() first" 1 \
   "$(grep -c '{ VornQXFolder.Use();' "$work/cs/listqx-anycpu.cs")"
 "${cs[@]}" -out:"$work/cs/listqx-anycpu.exe" "$work/cs/listqx-anycpu.cs" "$work/src/anycpu.cs"
