@@ -84,7 +84,7 @@ echo "== scripts/release $work/second, from $copy in a hostile environment"
     CMAKE_GENERATOR=Ninja MAKEFLAGS="--no-such-option" DESTDIR="$hostile/destdir" \
     "$copy/scripts/release" "$work/second"
 )
-for file in "$name.zip" SHA256SUMS; do
+for file in "$name.zip" "VornQX.$version.nupkg" SHA256SUMS; do
   if cmp "$work/first/$file" "$work/second/$file"; then
     echo "ok: the clean and the hostile runs give the same $file"
   else
@@ -136,8 +136,8 @@ else
   fail "SHA256SUMS does not hold"
 fi
 sums_list=$(cut -c67- "$work/first/SHA256SUMS")
-[[ $sums_list == "$(printf '%s\n%s' "$name.zip" "$expected_list")" ]] ||
-  fail "SHA256SUMS should list the zip, then every file in the zip"
+[[ $sums_list == "$(printf '%s\n%s\n%s' "$name.zip" "VornQX.$version.nupkg" "$expected_list")" ]] ||
+  fail "SHA256SUMS should list the zip, the NuGet package, then every file in the zip"
 
 unpacked=$work/first/$name
 check_buildinfo "$unpacked" no "$commit_time"

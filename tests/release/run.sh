@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The release tests: the archive and its reproducibility, then signing,
-# then the host snippets, the C# programs on .NET and the C and C++
-# instructions of the user's README against the archive, and its pkg-config
-# and Meson builds; then scripts/verify-release on releases of this commit.
+# The release tests: the archive and its reproducibility, the NuGet
+# package (with the .NET SDK under Wine), then signing, then the host
+# snippets, the C# programs on .NET and the C and C++ instructions of the
+# user's README against the archive, and its pkg-config and Meson builds;
+# then scripts/verify-release on releases of this commit.
 # They need every arch's preset build (build/windows-ARCH) and the Wine base
 # prefix its ctest makes there (build/windows-ARCH/wine/base).
 # usage: tests/release/run.sh   (no arguments: it reads the preset builds)
@@ -33,6 +34,7 @@ rm -rf --one-file-system "$work"
 mkdir -p "$work"
 release=$work/release/first/VornQX-$("$top/scripts/version")-windows
 "$here/release_test.sh" "$work/release"
+"$here/nuget_test.sh" "$work/release/first" "$work/nuget"
 "$here/signing_test.sh" "$release" "$work/signing"
 "$here/snippets_test.sh" "$release" "$work/snippets"
 "$here/dotnet_test.sh" "$release" "$work/dotnet"

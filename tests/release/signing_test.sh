@@ -3,7 +3,8 @@
 # requires the same bytes, the signature of SHA256SUMS too, and a BUILDINFO
 # that says it is signed and names the signing tools; verifies every
 # signature against that certificate (and not against another); requires
-# the zip's README to name the signer, and its commands that check a
+# the NuGet package to carry the signed DLLs and the zip's README, which
+# must name the signer, and the README's commands that check a
 # download to hold for the download and to fail for a changed zip, a
 # changed zip with its checksum changed to match, and another root
 # certificate; requires the signing time to be
@@ -137,6 +138,20 @@ else
   fail "two signed runs give different signatures of SHA256SUMS"
 fi
 check_buildinfo "$signed" yes "$SOURCE_DATE_EPOCH" osslsigncode openssl
+# The NuGet package carries the signed DLLs and the README that names the
+# signer, and reproduces too.
+package=VornQX.$("$top/scripts/version").nupkg
+cmp -s "$work/first/$package" "$work/second/$package" ||
+  fail "two signed runs give different NuGet packages"
+for pair in README.md:README.md \
+  $(for arch in "${arches[@]}"; do echo "runtimes/win-$arch/native/VornQX.dll:$arch/bin/VornQX.dll"; done); do
+  packaged=${pair%%:*} zipped=${pair#*:}
+  if unzip -p "$work/first/$package" "$packaged" | cmp -s - "$signed/$zipped"; then
+    echo "ok: the NuGet package's $packaged is the signed zip's $zipped"
+  else
+    fail "the NuGet package's $packaged differs from the signed zip's $zipped"
+  fi
+done
 expect "the zip's README names the signer" \
   "This release: signed by **VornQX test signer**, the signer that every check below must name." \
   "$(grep '^This release: ' "$signed/README.md")"

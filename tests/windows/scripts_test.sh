@@ -58,6 +58,8 @@ scripts/install-deps test demo|2|usage: install-deps [--list] [test|demo|release
 scripts/install-deps --list bogus|2|install-deps: 'bogus' is not one of the jobs
 scripts/install-deps --list test demo|2|usage: install-deps [--list] [test|demo|release|arm64]
 scripts/install-deps test --list|2|usage: install-deps [--list] [test|demo|release|arm64]
+scripts/nuget-package tree|2|usage: scripts/nuget-package TREE OUTFILE
+scripts/nuget-package nothing out.nupkg|2|nuget-package: no release tree nothing
 scripts/release dist other|2|usage: scripts/release [OUTDIR]    (default: dist)
 scripts/test extra|2|usage: scripts/test [--quick]
 scripts/test --quick extra|2|usage: scripts/test [--quick]
@@ -86,6 +88,8 @@ tests/release/dotnet_test.sh bin full|2|dotnet_test.sh: full holds files that do
 tests/release/fpc_windows.sh|2|usage: fpc_windows.sh DIR
 tests/release/fpc_windows.sh full|2|fpc_windows.sh: full holds files that fpc_windows.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/release/release_test.sh out other|2|usage: release_test.sh WORK-DIR
+tests/release/nuget_test.sh out|2|usage: nuget_test.sh RELEASE-OUTDIR WORK-DIR
+tests/release/nuget_test.sh bin full|2|nuget_test.sh: full holds files that nuget_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/release/pkgconfig_test.sh bin full|2|pkgconfig_test.sh: full holds files that pkgconfig_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/release/pkgconfig_test.sh bin|2|usage: pkgconfig_test.sh UNPACKED-RELEASE-DIR WORK-DIR
 tests/release/pkgconfig_test.sh nothing out|2|pkgconfig_test.sh: UNPACKED-RELEASE-DIR 'nothing' is not a folder
