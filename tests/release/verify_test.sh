@@ -2,7 +2,7 @@
 # scripts/verify-release on releases of this commit, each built from a clean
 # clone of it: the release itself (exit 0, "identical"); one signed with a
 # throw-away certificate (exit 0, identical once unsigned); one built in a
-# brand-new Debian 13 root (scripts/release-root, entered with bubblewrap:
+# brand-new Debian 13 root (scripts/release-root, entered by root-run:
 # exit 0, the PE files the same but for their PDB fields, the PDBs and
 # BUILDINFO named); and the release with bytes changed in a DLL, a program's
 # headers, a document and the NuGet package's DLL when there is one (exit
@@ -109,9 +109,10 @@ verify signed "$work/signed/$name.zip"
 expect "the signed release verifies: exit 0, identical once unsigned" \
   "0 identical once unsigned" "$(echo "$status" "$(tail -n 1 <<<"$said")" | cut -d: -f1)"
 
-# Debian 13's release of the same commit, built in a root of its own by
-# bubblewrap: the clone bound at /mnt, a clean environment, a PID
-# namespace that ends with the command, so nothing outlives it.
+# Debian 13's release of the same commit, built in a root of its own
+# (scripts/root-run: mount and PID namespaces that end with the command,
+# so nothing outlives it) in a clean environment. The clone lies in this
+# project's folder, which alone the root sees.
 root=$(realpath -m "$top/build/trixie-root")
 "$top/scripts/release-root" trixie "$root"
 other=$work/debian-13
@@ -119,11 +120,9 @@ git clone -q --no-checkout "$work/source" "$other/source"
 git -C "$other/source" -c advice.detachedHead=false checkout -q "$commit"
 echo "== scripts/release in the Debian 13 root $root"
 started=$SECONDS
-bwrap --unshare-user --uid 0 --gid 0 --unshare-pid --die-with-parent \
-  --bind "$root" / --dev /dev --proc /proc --tmpfs /tmp --bind "$other" /mnt \
-  --chdir /mnt/source --clearenv --setenv PATH /usr/sbin:/usr/bin:/sbin:/bin --setenv HOME /root \
-  --setenv SOURCE_DATE_EPOCH "$epoch" ${CMAKE_BUILD_PARALLEL_LEVEL:+--setenv CMAKE_BUILD_PARALLEL_LEVEL "$CMAKE_BUILD_PARALLEL_LEVEL"} \
-  scripts/release /mnt/out >"$other/release.log" 2>&1 ||
+(cd "$other/source" && "$top/scripts/root-run" "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+  HOME=/root SOURCE_DATE_EPOCH="$epoch" ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL="$CMAKE_BUILD_PARALLEL_LEVEL"} \
+  scripts/release "$other/out") >"$other/release.log" 2>&1 ||
   { tail -n 20 "$other/release.log"; fail "scripts/release in the Debian 13 root"; }
 echo "the Debian 13 release took $((SECONDS - started)) s"
 expect "nothing stays mounted below the root" "" "$(grep -F " $root/" /proc/self/mountinfo || true)"
@@ -131,8 +130,11 @@ left=$(for process in /proc/[0-9]*; do
   [[ $(readlink "$process/root" 2>/dev/null) == "$root" ]] && echo "${process#/proc/}"
 done || true)
 expect "nothing stays running in the root" "" "$left"
-expect "the release leaves the root as it was made" "" \
-  "$(find "$root" -xdev -newer "$root/.vornqx-ready" | head -n 5)"
+# root-run makes the folders it binds the project on; nothing else changes.
+changed=$(find "$root" -xdev -newer "$root/.vornqx-ready" | while IFS= read -r path; do
+  [[ $root$top/ == "$path"/* ]] || echo "$path"
+done | head -n 5)
+expect "the release leaves the root as it was made" "" "$changed"
 verify debian-13 "$other/out/$name.zip"
 expect "Debian 13's release verifies: exit 0" 0 "$status"
 says "Debian 13's release is named as such" "BUILDINFO:  Build-Release: 13 (trixie)"

@@ -39,7 +39,7 @@ scripts/arm64-binfmt extra|2|usage: arm64-binfmt
 scripts/arm64-root root other|2|usage: arm64-root [DIR]    (default: build/arm64-root)
 scripts/arm64-root full|2|arm64-root: full holds files that arm64-root did not make; not removing it (remove it yourself, or name a new or empty folder)
 scripts/arm64-root file|2|arm64-root: file is not a folder; not removing it (remove it yourself, or name a new or empty folder)
-scripts/arm64-run root|2|usage: arm64-run ROOT COMMAND...
+scripts/root-run root|2|usage: root-run ROOT COMMAND...
 scripts/arm64-userns extra|2|usage: arm64-userns
 scripts/bench 10 3 1|2|usage: scripts/bench [PAIRS [RUNS]]
 scripts/bench many|2|bench: 'many' is not a whole number from 1

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The emulated root's binds (scripts/arm64-run) stay inside the command's
+# The emulated root's binds (scripts/root-run) stay inside the command's
 # namespace: a command that sees them in place, and starts a daemon in a
 # session of its own (as Wine starts its server), leaves none on the host
 # while it runs, nor once it has ended, by exiting, by SIGTERM, or by a
@@ -15,7 +15,7 @@ root=$(realpath "$1")
 fresh_folder "$2"
 # shellcheck source=tests/common/expect.sh
 source "$top/tests/common/expect.sh"
-cd "$2"  # inside the project, as arm64-run wants
+cd "$2"  # inside the project, as root-run wants
 
 mounted() { grep -c " $root/" /proc/self/mounts || true; }
 # The command's processes: each sleeps for a time this run alone asks for.
@@ -26,7 +26,7 @@ left() { pgrep -c -f -x ".*sleep $sleep" || true; }
 # shellcheck disable=SC2016  # the inner shell's
 inside='setsid sleep "$2" </dev/null >/dev/null 2>&1 &
 grep -c -e " /proc " -e " /dev " -e " $0 " /proc/self/mounts >ns.new
-test -x "$0/scripts/arm64-run" && echo project >>ns.new
+test -x "$0/scripts/root-run" && echo project >>ns.new
 mv ns.new ns
 if [ "$1" = exit ]; then
   while [ -e ns ]; do sleep 0.2; done
@@ -39,7 +39,7 @@ while read -r ending status; do
   rm -f ns
   # Its own process group, which it leads (setsid forks not in a
   # non-interactive shell's background).
-  setsid "$top/scripts/arm64-run" "$root" sh -c "$inside" "$top" "$ending" "$sleep" &
+  setsid "$top/scripts/root-run" "$root" sh -c "$inside" "$top" "$ending" "$sleep" &
   group=$!
   for ((i = 0; i < 300; i++)); do [[ -e ns ]] && break; sleep 0.5; done
   expect "$ending: the command sees /proc, /dev and the project bound" \
