@@ -2,8 +2,9 @@
 # Checks the DLL's PDB: it lies beside the DLL, the DLL's debug directory
 # names it bare and carries its GUID and age, holds the arch's entries, it
 # places the DLL's own functions at the DLL's addresses and at lines of
-# their sources, and it holds the SHA-256 of each source. The DLL as pefile
-# reads it (pe_facts.py), the PDB as llvm-pdbutil does.
+# their sources, it names no library of the build machine, and it holds the
+# SHA-256 of each source. The DLL as pefile reads it (pe_facts.py), the PDB
+# as llvm-pdbutil does.
 # usage: check_pdb.sh VornQX.dll LLVM-PDBUTIL EXPORTS DEBUG-ENTRIES
 # EXPORTS is the export table's "ORDINAL=NAME ..." (library/exports.table);
 # DEBUG-ENTRIES is the arch's VORNQX_PE_DEBUG_ENTRIES (cmake/arch/).
@@ -84,6 +85,13 @@ for entry in "${functions[@]}"; do
   expect "$name starts a run of lines of $source" "yes" \
     "$(grep -qF -e "\\${source//\//\\} $run" <<<"$line_runs" && echo yes)"
 done
+
+# Every module's object or library is of the build, which the PDB names
+# below its fixed root: none is the build machine's (MinGW-w64's import
+# libraries, GCC's runtime), whose version would follow Debian's.
+# shellcheck disable=SC2016  # the backquotes are llvm-pdbutil's
+machine_libraries=$("$pdbutil" dump --modules "$pdb" | sed -n 's/^ *Obj: `\(\/[^`]*\)`.*/\1/p' | sort -u)
+expect "the DLL links nothing of the build machine's libraries" "" "$machine_libraries"
 
 # Each source's checksum in the PDB: SHA-256, and that of the file in this
 # checkout (the PDB names it below its fixed root, C:\VornQX).
