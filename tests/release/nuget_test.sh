@@ -24,14 +24,11 @@
 # RELEASE-OUTDIR holds the package and the unpacked zip (release_test.sh's
 # first run); the Wine base prefixes are the preset builds'.
 set -euo pipefail
-if (($# != 2)); then
-  echo "usage: nuget_test.sh RELEASE-OUTDIR WORK-DIR" >&2
-  exit 2
-fi
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 # shellcheck source=scripts/arguments
 source "$top/scripts/arguments"
+(($# == 2)) || usage
 fresh_folder "$2"
 outdir=$(realpath "$1") work=$(realpath "$2")
 readme=$top/package/README.md

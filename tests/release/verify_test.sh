@@ -2,24 +2,22 @@
 # scripts/verify-release on releases of this commit, each built from a clean
 # clone of it: the release itself (exit 0, "identical"); one signed with a
 # throw-away certificate (exit 0, identical once unsigned); one built in a
-# brand-new Debian 13 root (scripts/release-root, entered by root-run:
-# exit 0, the PE files the same but for their PDB fields, the PDBs and
-# BUILDINFO named); and the release with bytes changed in a DLL, a program's
-# headers, a document and the NuGet package's DLL when there is one (exit
-# 1, each file named with its section, header field or byte offset). The Debian 13 root is kept, made once, in
-# build/trixie-root; nothing of it stays mounted or running.
+# brand-new root of the other Debian release, 13 on 12 and 12 on 13
+# (scripts/release-root, entered by root-run: exit 0, the PE files the same
+# but for their PDB fields, the PDBs and BUILDINFO named); and the release
+# with bytes changed in a DLL, a program's headers, a document and the
+# NuGet package's DLL when there is one (exit 1, each file named with its
+# section, header field or byte offset). The other release's root is kept,
+# made once, in build/SUITE-root; nothing of it stays mounted or running.
 # usage: verify_test.sh WORK-DIR
 set -euo pipefail
-if (($# != 1)); then
-  echo "usage: verify_test.sh WORK-DIR" >&2
-  exit 2
-fi
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 # shellcheck source=tests/common/expect.sh
 source "$here/../common/expect.sh"
 # shellcheck source=scripts/arguments
 source "$top/scripts/arguments"
+(($# == 1)) || usage
 # shellcheck source=scripts/arches
 source "$top/scripts/arches"
 fresh_folder "$1"
@@ -109,22 +107,26 @@ verify signed "$work/signed/$name.zip"
 expect "the signed release verifies: exit 0, identical once unsigned" \
   "0 identical once unsigned" "$(echo "$status" "$(tail -n 1 <<<"$said")" | cut -d: -f1)"
 
-# Debian 13's release of the same commit, built in a root of its own
+# The other Debian release's build of the same commit, built in a root of its own
 # (scripts/root-run: mount and PID namespaces that end with the command,
 # so nothing outlives it) in a clean environment. The clone lies in this
 # project's folder, which alone the root sees.
-root=$(realpath -m "$top/build/trixie-root")
-"$top/scripts/release-root" trixie "$root"
-other=$work/debian-13
+suite=trixie
+! grep -qx 'VERSION_CODENAME=trixie' /etc/os-release || suite=bookworm
+root=$(realpath -m "$top/build/$suite-root")
+"$top/scripts/release-root" "$suite" "$root"
+os_field() { sed -n "s/^$1=\"\{0,1\}\([^\"]*\)\"\{0,1\}\$/\1/p" "$root/etc/os-release"; }
+debian="Debian $(os_field VERSION_ID) ($(os_field VERSION_CODENAME))"
+other=$work/$suite
 git clone -q --no-checkout "$work/source" "$other/source"
 git -C "$other/source" -c advice.detachedHead=false checkout -q "$commit"
-echo "== scripts/release in the Debian 13 root $root"
+echo "== scripts/release in the $debian root $root"
 started=$SECONDS
 (cd "$other/source" && "$top/scripts/root-run" "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
   HOME=/root SOURCE_DATE_EPOCH="$epoch" ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL="$CMAKE_BUILD_PARALLEL_LEVEL"} \
   scripts/release "$other/out") >"$other/release.log" 2>&1 ||
-  { tail -n 20 "$other/release.log"; fail "scripts/release in the Debian 13 root"; }
-echo "the Debian 13 release took $((SECONDS - started)) s"
+  { tail -n 20 "$other/release.log"; fail "scripts/release in the $debian root"; }
+echo "the $debian release took $((SECONDS - started)) s"
 expect "nothing stays mounted below the root" "" "$(grep -F " $root/" /proc/self/mountinfo || true)"
 left=$(for process in /proc/[0-9]*; do
   [[ $(readlink "$process/root" 2>/dev/null) == "$root" ]] && echo "${process#/proc/}"
@@ -135,11 +137,11 @@ changed=$(find "$root" -xdev -newer "$root/.vornqx-ready" | while IFS= read -r p
   [[ $root$top/ == "$path"/* ]] || echo "$path"
 done | head -n 5)
 expect "the release leaves the root as it was made" "" "$changed"
-verify debian-13 "$other/out/$name.zip"
-expect "Debian 13's release verifies: exit 0" 0 "$status"
-says "Debian 13's release is named as such" "BUILDINFO:  Build-Release: 13 (trixie)"
+verify "$suite" "$other/out/$name.zip"
+expect "$debian's release verifies: exit 0" 0 "$status"
+says "$debian's release is named as such" "BUILDINFO:  Build-Release: ${debian#Debian }"
 for arch in "${arches[@]}"; do
-  says "Debian 13's $arch PDB is named as not comparable" "  $name.zip: $name/$arch/bin/VornQX.pdb"
+  says "$debian's $arch PDB is named as not comparable" "  $name.zip: $name/$arch/bin/VornQX.pdb"
 done
 says "verify-release says why the PDBs are not comparable" "each module's compile record in a PDB holds the compiler's full version"
 says "verify-release says BUILDINFO differs, as it must" "BUILDINFO differs from the rebuild's, as it must"
