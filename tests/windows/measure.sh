@@ -16,14 +16,24 @@
 #                       What the Windows and C runtime functions take
 #                       beneath is not counted. Fails, saying why, on code
 #                       whose stack it cannot follow.
+#   disassembly OBJDUMP CODE, then stack_walk EXPORT-LIST on it: the two
+#                       halves of stack_needs.
 
 file_bytes() { stat -c %s "$1"; }
 
+disassembly() {
+  local code
+  IFS=';' read -r -a code <<<"$2"
+  "$1" -d -r --no-show-raw-insn "${code[@]}"
+}
+
+stack_walk() {
+  awk -v exports="$(sed -n 's/^ *\([A-Za-z_][A-Za-z0-9_]*\)\(@[0-9]*\)\? *@[0-9].*/\1/p' "$1")" \
+    -f "${BASH_SOURCE[0]%/*}/stack_walk.awk"
+}
+
 stack_needs() {
-  local objdump=$1 list=$2 code
-  IFS=';' read -r -a code <<<"$3"
-  local exports
-  exports=$(sed -n 's/^ *\([A-Za-z_][A-Za-z0-9_]*\)\(@[0-9]*\)\? *@[0-9].*/\1/p' "$list")
-  "$objdump" -d -r --no-show-raw-insn "${code[@]}" |
-    awk -v exports="$exports" -f "${BASH_SOURCE[0]%/*}/stack_walk.awk"
+  local asm
+  asm=$(disassembly "$1" "$3") || return
+  stack_walk "$2" <<<"$asm"
 }
