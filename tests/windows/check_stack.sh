@@ -16,7 +16,7 @@ IFS=';' read -r -a code <<<"$4"
 for file in "${code[@]}"; do
   [[ -f $file ]] || bad_argument "CODE's '$file' is not a file"
 done
-limit=$3
+limit=$3 list=$2
 # shellcheck source=tests/common/expect.sh
 source "$here/../common/expect.sh"
 # shellcheck source=tests/windows/measure.sh
@@ -55,5 +55,34 @@ renamed=$(awk -v exports="$(cut -d' ' -f1 <<<"$needs")" '
   }' <<<"$asm")
 expect "the same needs with every other function renamed ($(grep -c '<renamed_' <<<"$renamed" || true) of them)" \
   "$(cut -d' ' -f1-3 <<<"$needs")" "$(stack_walk "$2" <<<"$renamed" | cut -d' ' -f1-3)"
+
+# And it refuses code whose stack it cannot follow, saying why. Each case:
+# what the refusal says, then the x86 instructions of the first export,
+# each "OFFSET|MNEMONIC|OPERANDS|RELOCATED-SYMBOL".
+export=_$(head -n 1 <<<"$needs" | cut -d' ' -f1)@4
+refused() {  # refused SAYS INSTRUCTION...
+  local says=$1 offset mnemonic operands symbol err
+  shift
+  err=$({
+    printf 'case.obj:\tfile format coff-i386\n\nDisassembly of section .text:\n\n'
+    printf '00000000 <%s>:\n' "$export"
+    for instruction in "$@"; do
+      IFS='|' read -r offset mnemonic operands symbol <<<"$instruction"
+      printf '%8s:      \t%s\t%s\n' "$offset" "$mnemonic" "$operands"
+      [[ -z $symbol ]] || printf '\t\t\t%08x:  IMAGE_REL_I386_REL32\t%s\n' "0x$offset" "$symbol"
+    done
+  } | stack_walk "$list" 2>&1 >/dev/null) && err=""
+  if [[ $err == *"$says"* ]]; then
+    echo "ok: refused: $err"
+  else
+    fail "the walk refuses, saying '$says'; it said: '$err'"
+  fi
+}
+refused "moves the stack pointer by what the code computes" "0|subl|%eax, %esp|" "2|retl|\$0x4|"
+refused "calls itself" "0|pushl|%eax|" "1|calll|0x6 <$export+0x6>|$export" "6|retl|\$0x4|"
+refused "no function of the DLL's objects and no import" "0|calll|0x5 <$export+0x5>|___divdi3" "5|retl|\$0x4|"
+refused "which is no import slot" "0|jmpl|*0x0(,%eax,4)|.rdata"
+refused "is reached by no path" "0|retl|\$0x4|" "3|pushl|%esi|"
+refused "is reached at two stack depths" "0|je|0x3 <$export+0x3>|" "2|pushl|%esi|" "3|retl|\$0x4|"
 
 finish

@@ -93,6 +93,10 @@ function callee(sym, obj) {
   delete part
   at[nf, iaddr[ni]] = ni
   flast[nf] = ni
+  # A __stdcall function pops its arguments: "retl $0xc". Known before any
+  # walk, for its callers.
+  if (arch != "coff-arm64" && imn[ni] ~ /^ret/ && iops[ni] != "")
+    fpops[nf] = immediate(iops[ni])
   next
 }
 
@@ -164,12 +168,7 @@ function step(f, i,   mn, ops, w, n, d) {
   if (mn ~ /^mov/ && ops ~ /^%[er]bp, %[er]sp$/) { cur = fp; return }
   if (mn ~ /^leave/) { cur = fp - w; return }
   if (ops ~ /%[er]?sp$/) bad(fname[f] ": '" mn " " ops "' moves the stack pointer by what the code computes")
-  if (mn ~ /^ret/) {
-    # A __stdcall function pops its arguments: "retl $0xc".
-    if (ops != "") fpops[f] = immediate(ops)
-    next_known = 0
-    return
-  }
+  if (mn ~ /^ret/) { next_known = 0; return }
   if (mn ~ /^(ud2|int3|hlt)/) { next_known = 0; return }
   if (mn ~ /^call/) {
     call_depth = cur + w
@@ -254,21 +253,22 @@ function walk(f,   i, n, known, changed, rounds, t, padding) {
 # best[f] the call it takes it through (0: its own deepest point), and
 # fsteps[f] the functions of the DLL on that path. Of paths equally deep
 # the shortest counts, so that the order of calls does not move the parts.
-function need(f,   n, v, to, steps) {
+function need(f,   n, v, to, steps, most, way, fewest) {
   if (f in fneed) return fneed[f]
   if (f in busy) bad(fname[f] " calls itself, so its stack has no bound")
   busy[f] = 1
-  fneed[f] = fdeep[f]; best[f] = 0; fsteps[f] = 1
+  most = fdeep[f]; way = 0; fewest = 1
   for (n = 1; n <= fncalls[f]; n++) {
     to = call_fn[f, n]
     v = call_dep[f, n] + (to >= 0 ? need(to) : 0)
     steps = 1 + (to >= 0 ? fsteps[to] : 0)
-    if (v > fneed[f] || (v == fneed[f] && steps < fsteps[f])) {
-      fneed[f] = v; best[f] = n; fsteps[f] = steps
+    if (v > most || (v == most && steps < fewest)) {
+      most = v; way = n; fewest = steps
     }
   }
   delete busy[f]
-  return fneed[f]
+  fneed[f] = most; best[f] = way; fsteps[f] = fewest
+  return most
 }
 
 END {
