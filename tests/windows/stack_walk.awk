@@ -4,7 +4,9 @@
 # bytes it has taken below its entry at each instruction; its calls, found
 # by their relocations, give the call graph. Nothing is known by name but
 # the exports (-v exports="NAME..."): the symbols only tell the functions
-# apart. Calls through a register or an import slot leave the DLL's code.
+# apart. Calls through a register or an import slot leave the DLL's code:
+# Control Flow Guard's table, which check_pe holds to the exports and the
+# entry, names every function of it that an indirect call may reach.
 # Prints "NAME TOTAL PARTS PATH" for each export (measure.sh); on code it
 # cannot follow, says why on stderr and exits 1.
 
@@ -37,7 +39,7 @@ function immediate(s,   sign) {
 
 # The branch target an operand list prints: "0x4b <F+0x4b>".
 function target(ops) {
-  if (!match(ops, /0x[0-9a-f]+ </)) return -1
+  if (!match(ops, /0x[0-9a-f]+ </)) bad("a branch to '" ops "', which names no place")
   return hex(substr(ops, RSTART, RLENGTH - 2))
 }
 
