@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,15 +28,28 @@ struct Drive {
   char letter;
   unsigned type;
   std::vector<std::string> files;  // names in the drive's root
+  int answer = 1;                  // what the existence test says of them
 };
 
 struct ScanCase {
   const char *name;
   std::vector<Drive> drives;
   DriveMask expected;
+  int typeCalls;  // one per present drive from C: to Z:
+  // What the present-drive query answers, where not the drives' own bits.
+  std::optional<DriveMask> present = std::nullopt;
 };
 
 void PrintTo(const ScanCase &c, std::ostream *os) { *os << c.name; }
+
+// A removable drive with the first marker at every letter, A: to Z:.
+std::vector<Drive> EveryLetterMarked() {
+  std::vector<Drive> drives;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    drives.push_back({letter, kRemovable, {"KELVAROT.IND"}});
+  }
+  return drives;
+}
 
 class ScanTest : public ::testing::TestWithParam<ScanCase> {};
 
@@ -44,31 +58,53 @@ TEST_P(ScanTest, FindsExactlyTheMarkedDrivesOfAcceptedTypes) {
   for (const Drive &drive : GetParam().drives) {
     fake::AddDrive(drive.letter, drive.type);
     for (const std::string &file : drive.files) {
-      fake::AddFile((std::string(1, drive.letter) + ":\\" + file).c_str());
+      fake::AddFile((std::string(1, drive.letter) + ":\\" + file).c_str(),
+                    drive.answer);
     }
   }
+  if (GetParam().present) fake::State().present = *GetParam().present;
   EXPECT_EQ(ScanMarkedDrives(), GetParam().expected);
+  EXPECT_EQ(fake::State().typeCalls, GetParam().typeCalls);
   EXPECT_EQ(fake::State().strayCalls, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Drives, ScanTest,
     ::testing::Values(
-        ScanCase{"NoDrives", {}, 0},
+        // The present-drive query answers none, as when it fails: a marked
+        // drive it does not report is never looked at.
+        ScanCase{"NoDrivesPresent",
+                 {{'F', kRemovable, {"KELVAROT.IND"}}},
+                 0,
+                 0,
+                 DriveMask{0}},
         ScanCase{"RemovableWithFirstMarker",
                  {{'F', kRemovable, {"KELVAROT.IND"}}},
-                 Bit('F')},
-        ScanCase{
-            "FixedWithSecondMarker", {{'G', kFixed, {"VORNCF.IND"}}}, Bit('G')},
+                 Bit('F'),
+                 1},
+        ScanCase{"FixedWithSecondMarker",
+                 {{'G', kFixed, {"VORNCF.IND"}}},
+                 Bit('G'),
+                 1},
         ScanCase{"BothMarkersSetTheBitOnce",
                  {{'H', kRemovable, {"KELVAROT.IND", "VORNCF.IND"}}},
-                 Bit('H')},
+                 Bit('H'),
+                 1},
         ScanCase{"RemovableWithoutMarker",
                  {{'F', kRemovable, {"README.TXT", "KELVAROT.TXT"}}},
-                 0},
+                 0,
+                 1},
         ScanCase{"MarkerOutsideTheRootDoesNotCount",
                  {{'F', kRemovable, {"QX\\KELVAROT.IND"}}},
-                 0},
+                 0,
+                 1},
+        ScanCase{"OnlyAnExistenceAnswerOfOneCounts",
+                 {{'F', kRemovable, {"KELVAROT.IND", "VORNCF.IND"}, 0},
+                  {'G', kRemovable, {"KELVAROT.IND", "VORNCF.IND"}, 2},
+                  {'H', kFixed, {"KELVAROT.IND", "VORNCF.IND"}, -1},
+                  {'I', kFixed, {"KELVAROT.IND", "VORNCF.IND"}, 0x7fffffff}},
+                 0,
+                 4},
         ScanCase{"RefusedTypesEvenWithMarkers",
                  {{'D', kCdRom, {"KELVAROT.IND"}},
                   {'E', kRemote, {"VORNCF.IND"}},
@@ -76,64 +112,37 @@ INSTANTIATE_TEST_SUITE_P(
                   {'G', kNoRoot, {"KELVAROT.IND"}},
                   {'H', kUnknown, {"VORNCF.IND"}},
                   {'I', 7, {"KELVAROT.IND"}}},
-                 0},
+                 0,
+                 6},
         ScanCase{"FloppyLettersAreNeverFound",
                  {{'A', kRemovable, {"KELVAROT.IND"}},
                   {'B', kFixed, {"VORNCF.IND"}}},
+                 0,
                  0},
         ScanCase{"FirstAndLastLetter",
                  {{'C', kFixed, {"VORNCF.IND"}},
                   {'Z', kRemovable, {"KELVAROT.IND"}}},
-                 Bit('C') | Bit('Z')},
+                 Bit('C') | Bit('Z'),
+                 2},
         ScanCase{"MixedSet",
                  {{'C', kFixed, {}},
                   {'D', kCdRom, {"KELVAROT.IND"}},
                   {'E', kRemovable, {"KELVAROT.IND"}},
                   {'F', kRemovable, {}},
                   {'G', kFixed, {"VORNCF.IND"}}},
-                 Bit('E') | Bit('G')}),
+                 Bit('E') | Bit('G'),
+                 5},
+        // Every bit, also 26 to 31: nothing past Z: is examined.
+        ScanCase{"HighMaskBitsAreNeverExamined",
+                 {{'Z', kRemovable, {"KELVAROT.IND"}}},
+                 Bit('Z'),
+                 24,
+                 0xFFFFFFFFu},
+        ScanCase{"ResultNeverLeavesBitsTwoToTwentyFive", EveryLetterMarked(),
+                 0x03FFFFFCu, 24, 0xFFFFFFFFu}),
     [](const ::testing::TestParamInfo<ScanCase> &info) {
       return info.param.name;
     });
-
-TEST(ScanMarkedDrives, OnlyAnExistenceAnswerOfOneCounts) {
-  for (const int answer : {0, 2, -1, 0x7fffffff}) {
-    fake::Reset();
-    fake::AddDrive('F', kRemovable);
-    fake::AddFile("F:\\KELVAROT.IND", answer);
-    fake::AddFile("F:\\VORNCF.IND", answer);
-    EXPECT_EQ(ScanMarkedDrives(), 0u) << "answer " << answer;
-  }
-}
-
-TEST(ScanMarkedDrives, FailedPresentDriveQueryYieldsNothing) {
-  fake::Reset();
-  fake::AddDrive('F', kRemovable);
-  fake::AddFile("F:\\KELVAROT.IND");
-  fake::State().present = 0;  // GetLogicalDrives failed
-  EXPECT_EQ(ScanMarkedDrives(), 0u);
-  EXPECT_EQ(fake::State().typeCalls, 0);
-}
-
-TEST(ScanMarkedDrives, HighMaskBitsAreNeverExamined) {
-  fake::Reset();
-  fake::AddDrive('Z', kRemovable);
-  fake::AddFile("Z:\\KELVAROT.IND");
-  fake::State().present = 0xFFFFFFFFu;  // every bit, also 26 to 31
-  EXPECT_EQ(ScanMarkedDrives(), Bit('Z'));
-  EXPECT_EQ(fake::State().typeCalls, 24);  // C: to Z:, nothing past Z
-  EXPECT_EQ(fake::State().strayCalls, 0);
-}
-
-TEST(ScanMarkedDrives, ResultNeverLeavesBitsTwoToTwentyFive) {
-  fake::Reset();
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    fake::AddDrive(letter, kRemovable);
-    fake::AddFile((std::string(1, letter) + ":\\KELVAROT.IND").c_str());
-  }
-  fake::State().present = 0xFFFFFFFFu;
-  EXPECT_EQ(ScanMarkedDrives(), 0x03FFFFFCu);
-}
 
 // One present-drive query; one type query per present drive from C: to Z:,
 // in ascending order; exactly two existence tests per accepted drive, the

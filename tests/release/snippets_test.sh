@@ -92,7 +92,8 @@ expect "listqx.ps1's class declares both exports" 2 \
 "$here/fpc_windows.sh" "$work/fpc"
 
 for arch in "${arches[@]}"; do
-  [[ $(arch_fact "$arch" VORNQX_HOST_SNIPPETS) == ON ]] || continue
+  [[ $(arch_fact "$arch" VORNQX_HOST_SNIPPETS) == ON ]] ||
+    { echo "skipped: $arch's host snippets (VORNQX_HOST_SNIPPETS: cmake/arch/$arch.cmake says why)"; continue; }
   use_wine_of "$arch"
   base=$(base_prefix "$arch")
   goarch=$(arch_fact "$arch" VORNQX_GOARCH)

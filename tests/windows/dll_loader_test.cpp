@@ -2,7 +2,9 @@
 // ordinal, the version record, where it is mapped, and repeated loading and
 // unloading, with and without threads. A plain program, not GoogleTest, so
 // that it runs for every arch (arm64's programs have no C++ library).
-// Prints each failed check; exits 1 if any.
+// Prints each failed check; exits 1 if any. With the argument
+// preferred-base, it checks only that the loader maps the DLL at the base
+// it names, and says it skipped that where the loader places DLLs itself.
 #include <windows.h>
 
 #include <cstdio>
@@ -178,22 +180,26 @@ bool BaseInTheFile(ULONG_PTR *base, ULONG_PTR *size) {
   return FreeLibrary(file) != FALSE;
 }
 
-// Wine up to 8.0 maps a DLL at its preferred base when that is free; Wine
-// 10, like Windows' ASLR, places every DYNAMIC_BASE DLL itself.
-bool LoaderHonoursPreferredBases() {
+// Wine's version, or null where the loader is not Wine's.
+const char *WineVersion() {
   using Version = const char *(CDECL *)();
   const auto version = reinterpret_cast<Version>(reinterpret_cast<void (*)()>(
       GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version")));
-  if (version == nullptr) return false;
-  const char *text = version();
+  return version != nullptr ? version() : nullptr;
+}
+
+// Wine up to 8.0 maps a DLL at its preferred base when that is free; Wine
+// 10, like Windows' ASLR, places every DYNAMIC_BASE DLL itself.
+bool LoaderHonoursPreferredBases(const char *text) {
+  if (text == nullptr) return false;
   const char *dot = std::strchr(text, '.');
   const int major = std::atoi(text),
             minor = dot != nullptr ? std::atoi(dot + 1) : 0;
   return major < 8 || (major == 8 && minor == 0);
 }
 
-// The DLL names the arch's base: no image of the process lies in its
-// range, and a loader that honours preferred bases maps the DLL there.
+// The DLL names the arch's base, no image of the process lies in its
+// range, and the DLL loads beside them.
 void NamesAClearBase() {
   ULONG_PTR base = 0, size = 0;
   const ULONG_PTR archBase = VORNQX_IMAGE_BASE;
@@ -232,12 +238,19 @@ void NamesAClearBase() {
   Check(images > 0, "the process's images, walked");
 
   HMODULE dll = LoadLibraryA("VornQX.dll");
-  if (dll == nullptr) {
-    Check(false, "LoadLibrary beside the system DLLs");
+  Check(dll != nullptr, "LoadLibrary beside the system DLLs");
+  if (dll != nullptr) Check(FreeLibrary(dll) != FALSE, "FreeLibrary");
+}
+
+// A loader that honours preferred bases maps the DLL at the one it names.
+void MapsAtItsPreferredBase() {
+  ULONG_PTR base = 0, size = 0;
+  HMODULE dll = LoadLibraryA("VornQX.dll");
+  if (!BaseInTheFile(&base, &size) || dll == nullptr) {
+    Check(false, "the DLL's base, and LoadLibrary beside the system DLLs");
     return;
   }
-  if (LoaderHonoursPreferredBases() &&
-      reinterpret_cast<ULONG_PTR>(dll) != base) {
+  if (reinterpret_cast<ULONG_PTR>(dll) != base) {
     std::printf("FAIL VornQX.dll at %p, not at its preferred base 0x%llx\n",
                 static_cast<void *>(dll),
                 static_cast<unsigned long long>(base));
@@ -249,7 +262,7 @@ void NamesAClearBase() {
 // A host has system DLLs loaded before it loads this one (a GUI host
 // usp10, which Wine bases at 0x10000000, lld's default on x86), and the
 // arch's base is chosen clear of them.
-void NamesABaseClearOfTheSystemDlls() {
+void WithTheSystemDllsLoaded(void (*check)()) {
   const char *const names[] = {"user32.dll", "gdi32.dll",    "shell32.dll",
                                "ole32.dll",  "oleaut32.dll", "shlwapi.dll",
                                "usp10.dll"};
@@ -261,7 +274,7 @@ void NamesABaseClearOfTheSystemDlls() {
       ++g_failures;
     }
   }
-  NamesAClearBase();
+  check();
   for (HMODULE module : system) {
     if (module != nullptr) FreeLibrary(module);
   }
@@ -398,9 +411,29 @@ void ThousandCyclesWithThreadsKeepMemoryFlat() {
         static_cast<long>((end - warm) / 1024));
 }
 
+int Report() {
+  std::printf("%s: %d failed checks\n", g_failures == 0 ? "ok" : "FAILED",
+              g_failures);
+  return g_failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char **argv) {
+  if (argc == 2 && std::strcmp(argv[1], "preferred-base") == 0) {
+    const char *wine = WineVersion();
+    if (!LoaderHonoursPreferredBases(wine)) {
+      std::printf(
+          VORNQX_SKIPPED
+          "the loader (Wine %s) places every DYNAMIC_BASE DLL "
+          "itself; only one that honours preferred bases shows the DLL at "
+          "its own\n",
+          wine != nullptr ? wine : "none");
+      return 0;
+    }
+    WithTheSystemDllsLoaded(MapsAtItsPreferredBase);
+    return Report();
+  }
   HMODULE dll = LoadLibraryA("VornQX.dll");
   if (dll == nullptr) {
     std::printf("FAIL LoadLibrary: %lu\n", GetLastError());
@@ -410,12 +443,9 @@ int main() {
   NullArgumentsReturnAtOnce(dll);
   CarriesALanguageNeutralUnicodeVersionRecord(dll);
   Check(FreeLibrary(dll) != FALSE, "FreeLibrary");
-  NamesABaseClearOfTheSystemDlls();
+  WithTheSystemDllsLoaded(NamesAClearBase);
   MovedItsLoadConfigurationMovesWithIt();
   LoadAndUnloadLeaveNoTrace();
   ThousandCyclesWithThreadsKeepMemoryFlat();
-
-  std::printf("%s: %d failed checks\n", g_failures == 0 ? "ok" : "FAILED",
-              g_failures);
-  return g_failures == 0 ? 0 : 1;
+  return Report();
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "VornQX.h"
 #include "concurrent_calls.h"
@@ -34,46 +35,47 @@ std::string List() {
 // which never counts.
 TEST(Polling, ReportsMediaAsTheyComeLeaveAndReturn) {
   struct Step {
-    const char *put;   // marker file created before the call, or null
-    const char *take;  // marker file deleted before the call, or null
+    std::vector<const char *> put;   // marker files created before the call
+    std::vector<const char *> take;  // marker files deleted before the call
     char result;
     DriveMask known;
     const char *list;
   } const steps[] = {
-      {nullptr, nullptr, 0, 0, ""},
-      {"D:\\KELVAROT.IND", nullptr, 'D', Bit('D'), "D"},
-      {nullptr, nullptr, 0, Bit('D'), "D"},
-      {"G:\\vorncf.ind", nullptr, 'G', Bit('D') | Bit('G'), "DG"},
-      {nullptr, "D:\\KELVAROT.IND", 0, Bit('G'), "G"},
-      {"D:\\VORNCF.IND", nullptr, 'D', Bit('D') | Bit('G'), "DG"},
-      {"E:\\KELVAROT.IND", "G:\\vorncf.ind", 'E', Bit('D') | Bit('E'), "DE"},
-      {"G:\\KELVAROT.IND", nullptr, 'G', Bit('D') | Bit('E') | Bit('G'), "DEG"},
-      {nullptr, "D:\\VORNCF.IND", 0, Bit('E') | Bit('G'), "EG"},
-      {nullptr, "E:\\KELVAROT.IND", 0, Bit('G'), "G"},
-      {nullptr, "G:\\KELVAROT.IND", 0, 0, ""},
+      {{}, {}, 0, 0, ""},
+      {{"D:\\KELVAROT.IND"}, {}, 'D', Bit('D'), "D"},
+      {{}, {}, 0, Bit('D'), "D"},
+      {{"G:\\vorncf.ind"}, {}, 'G', Bit('D') | Bit('G'), "DG"},
+      {{}, {"D:\\KELVAROT.IND"}, 0, Bit('G'), "G"},
+      {{"D:\\VORNCF.IND"}, {}, 'D', Bit('D') | Bit('G'), "DG"},
+      {{"E:\\KELVAROT.IND"},
+       {"G:\\vorncf.ind"},
+       'E',
+       Bit('D') | Bit('E'),
+       "DE"},
+      {{"G:\\KELVAROT.IND"}, {}, 'G', Bit('D') | Bit('E') | Bit('G'), "DEG"},
+      {{}, {"D:\\VORNCF.IND"}, 0, Bit('E') | Bit('G'), "EG"},
+      {{}, {"E:\\KELVAROT.IND"}, 0, Bit('G'), "G"},
+      {{}, {"G:\\KELVAROT.IND"}, 0, 0, ""},
+      // Two arrivals in one interval: only the lower is reported, and G:
+      // joins silently.
+      {{"G:\\KELVAROT.IND", "D:\\VORNCF.IND"},
+       {},
+       'D',
+       Bit('D') | Bit('G'),
+       "DG"},
+      {{}, {}, 0, Bit('D') | Bit('G'), "DG"},
+      {{}, {"G:\\KELVAROT.IND", "D:\\VORNCF.IND"}, 0, 0, ""},
   };
   DriveMask known = 0;
   int index = 0;
   for (const Step &step : steps) {
-    if (step.put != nullptr) PutFile(step.put);
-    if (step.take != nullptr) TakeFile(step.take);
+    for (const char *path : step.put) PutFile(path);
+    for (const char *path : step.take) TakeFile(path);
     EXPECT_EQ(FindNewQX(&known), step.result) << "step " << index;
     EXPECT_EQ(known, step.known) << "step " << index;
     EXPECT_EQ(List(), step.list) << "step " << index;
     ++index;
   }
-}
-
-TEST(Polling, TwoArrivalsInOneIntervalReportOnlyTheLower) {
-  DriveMask known = 0;
-  EXPECT_EQ(FindNewQX(&known), 0);
-  PutFile("G:\\KELVAROT.IND");
-  PutFile("D:\\VORNCF.IND");
-  EXPECT_EQ(FindNewQX(&known), 'D');
-  EXPECT_EQ(known, Bit('D') | Bit('G'));
-  EXPECT_EQ(FindNewQX(&known), 0);  // G: joined silently
-  TakeFile("G:\\KELVAROT.IND");
-  TakeFile("D:\\VORNCF.IND");
 }
 
 // Threads poll at once, each with its own variable, while G:'s marker comes

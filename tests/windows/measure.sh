@@ -3,38 +3,37 @@
 # check_stack.sh, which hold the figures to their bounds, and by
 # check_figures.sh, which holds BENCHMARKS.md to the same figures.
 #   file_bytes FILE     the file's size in bytes
-#   stack_records BUILD-DIR
-#                       clang's -fstack-usage records of the DLL's own code,
-#                       "FILE:LINE:FUNCTION<tab>BYTES<tab>KIND", one a frame
-#   stack_needs RECORDS EXPORT-LIST
-#                       "NAME TOTAL OWN SCAN CALLEE" for each export of the
-#                       export list: its own frame plus the deeper of the
-#                       scan (with the deepest function it calls) and the
-#                       letter list; Windows and C runtime functions beneath
-#                       are not counted. OWN is 0 when no record names it.
+#   stack_needs OBJDUMP EXPORT-LIST CODE
+#                       "NAME TOTAL PARTS PATH" for each export of the
+#                       export list, read from the disassembly of CODE (the
+#                       objects and archives linked into the DLL, as one
+#                       ';'-separated list). TOTAL is the most stack the
+#                       export's code takes below its return address: along
+#                       the deepest call path (PATH, the functions' symbols
+#                       joined by '>'), PARTS joins with '+' what each
+#                       function takes there, its frame with the arguments
+#                       and return address it pushes for the next call.
+#                       What the Windows and C runtime functions take
+#                       beneath is not counted. Fails, saying why, on code
+#                       whose stack it cannot follow.
+#   disassembly OBJDUMP CODE, then stack_walk EXPORT-LIST on it: the two
+#                       halves of stack_needs.
 
 file_bytes() { stat -c %s "$1"; }
 
-stack_records() {
-  # clang names each function by its symbol, and an x86 __stdcall one with a
-  # leading \1 byte, as the name to take literally: _FindNewQX@4.
-  find "$1/detect" "$1/library" -name '*.su' -print0 | xargs -0 -r cat | tr -d '\001'
+disassembly() {
+  local code
+  IFS=';' read -r -a code <<<"$2"
+  "$1" -d -r --no-show-raw-insn "${code[@]}"
 }
 
-largest_frame() {  # largest_frame RECORDS REGEX: of the functions REGEX matches
-  local max
-  max=$({ grep -E "$2" <<<"$1" || true; } | cut -f2 | sort -n | tail -n 1)
-  echo "${max:-0}"
+stack_walk() {
+  awk -v exports="$(sed -n 's/^ *\([A-Za-z_][A-Za-z0-9_]*\)\(@[0-9]*\)\? *@[0-9].*/\1/p' "$1")" \
+    -f "${BASH_SOURCE[0]%/*}/stack_walk.awk"
 }
 
 stack_needs() {
-  local records=$1 scan callee letters below name own
-  scan=$(largest_frame "$records" 'ScanMarkedDrives')
-  callee=$(largest_frame "$records" 'Platform|PrintPath')
-  letters=$(largest_frame "$records" 'BuildLetterList')
-  below=$((scan + callee > letters ? scan + callee : letters))
-  sed -n 's/^ *\([A-Za-z_][A-Za-z0-9_]*\)\(@[0-9]*\)\? *@[0-9].*/\1/p' "$2" | while read -r name; do
-    own=$(largest_frame "$records" ":_?$name(@[0-9]+)?$(printf '\t')")
-    echo "$name $((own + below)) $own $scan $callee"
-  done
+  local asm
+  asm=$(disassembly "$1" "$3") || return
+  stack_walk "$2" <<<"$asm"
 }

@@ -19,11 +19,11 @@ source "$top/tests/common/expect.sh"
 cd "$2"
 
 # What the command lines name: a file, a folder of someone else's, a folder
-# with a program, one without, a prefix in name only, a build tree of the
-# DLL and a CMake build tree in name only, a folder of built files in name
-# only, a layout.
+# with a program, one without, a prefix in name only, a folder that is no
+# build tree and a CMake build tree in name only, a folder of built files in
+# name only, a layout.
 echo words >file
-mkdir full bin no-programs fake-base fake-base/drive_c tree tree/detect tree/library cache built
+mkdir full bin no-programs fake-base fake-base/drive_c tree cache built
 echo mine >full/keep
 touch bin/probe.exe fake-base/system.reg cache/CMakeCache.txt built/VornQX.lib built/VornQX.dll
 ln -s "$PWD" fake-base/drive_c/out  # as Wine's drive_c links into the home folder
@@ -101,16 +101,18 @@ tests/release/verify_test.sh out other|2|usage: verify_test.sh WORK-DIR
 tests/release/verify_test.sh full|2|verify_test.sh: full holds files that verify_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/release/snippets_test.sh out|2|usage: snippets_test.sh UNPACKED-RELEASE-DIR WORK-DIR
 tests/release/snippets_test.sh bin full|2|snippets_test.sh: full holds files that snippets_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
-tests/windows/check_figures.sh file vax file file tree file|2|check_figures.sh: ARCH 'vax' is not an arch of cmake/arch/
-tests/windows/check_figures.sh file x86 file file full file|2|check_figures.sh: BUILD-DIR 'full' is not a build tree of the DLL
-tests/windows/check_figures.sh file x86|2|usage: check_figures.sh BENCHMARKS.md ARCH VornQX.dll FLOOR-DLL BUILD-DIR EXPORT-LIST
-tests/windows/check_figures.sh nothing x86 file file tree file|2|check_figures.sh: BENCHMARKS.md 'nothing' is not a file
+tests/windows/check_figures.sh file vax file file /bin/sh file file|2|check_figures.sh: ARCH 'vax' is not an arch of cmake/arch/
+tests/windows/check_figures.sh file x86 file file /bin/sh file file;nothing|2|check_figures.sh: CODE's 'nothing' is not a file
+tests/windows/check_figures.sh file x86 file file file file file|2|check_figures.sh: LLVM-OBJDUMP 'file' is not a program
+tests/windows/check_figures.sh file x86|2|usage: check_figures.sh BENCHMARKS.md ARCH VornQX.dll FLOOR-DLL LLVM-OBJDUMP EXPORT-LIST CODE
+tests/windows/check_figures.sh nothing x86 file file /bin/sh file file|2|check_figures.sh: BENCHMARKS.md 'nothing' is not a file
 tests/windows/check_pdb.sh file|2|usage: check_pdb.sh VornQX.dll LLVM-PDBUTIL EXPORTS DEBUG-ENTRIES
 tests/windows/check_pe.sh file|2|usage: check_pe.sh VornQX.dll LLVM-OBJDUMP MACHINE FLAGS ENTRY RELOCATIONS LOAD-CONFIG-SIZE EXPORTS
-tests/windows/check_stack.sh|2|usage: check_stack.sh BUILD-DIR EXPORT-LIST LIMIT-BYTES
-tests/windows/check_stack.sh full file 640|2|check_stack.sh: BUILD-DIR 'full' is not a build tree of the DLL
-tests/windows/check_stack.sh tree nothing 640|2|check_stack.sh: EXPORT-LIST 'nothing' is not a file
-tests/windows/check_stack.sh tree file 6k|2|check_stack.sh: LIMIT-BYTES '6k' is not a whole number from 1
+tests/windows/check_stack.sh /bin/sh file 640 file;full|2|check_stack.sh: CODE's 'full' is not a file
+tests/windows/check_stack.sh /bin/sh file 6k file|2|check_stack.sh: LIMIT-BYTES '6k' is not a whole number from 1
+tests/windows/check_stack.sh /bin/sh nothing 640 file|2|check_stack.sh: EXPORT-LIST 'nothing' is not a file
+tests/windows/check_stack.sh file file 640 file|2|check_stack.sh: LLVM-OBJDUMP 'file' is not a program
+tests/windows/check_stack.sh|2|usage: check_stack.sh LLVM-OBJDUMP EXPORT-LIST LIMIT-BYTES CODE
 tests/windows/consumer_test.sh tree fake-base out file|2|usage: consumer_test.sh BUILD-DIR BASE-PREFIX WORK-DIR TOOLCHAIN-FILE DRIVES-FILE
 tests/windows/consumer_test.sh tree fake-base out file two.drives|2|consumer_test.sh: BUILD-DIR 'tree' is not a build tree
 tests/windows/consumer_test.sh cache fake-base full file two.drives|2|consumer_test.sh: full holds files that consumer_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
