@@ -132,9 +132,10 @@ left=$(for process in /proc/[0-9]*; do
   [[ $(readlink "$process/root" 2>/dev/null) == "$root" ]] && echo "${process#/proc/}"
 done || true)
 expect "nothing stays running in the root" "" "$left"
-# root-run makes the folders it binds the project on; nothing else changes.
+# root-run makes the folders it binds the project on, and the release's
+# scratch files come and go in /tmp; nothing else changes.
 changed=$(find "$root" -xdev -newer "$root/.vornqx-ready" | while IFS= read -r path; do
-  [[ $root$top/ == "$path"/* ]] || echo "$path"
+  [[ $root$top/ == "$path"/* || $path == "$root/tmp" ]] || echo "$path"
 done | head -n 5)
 expect "the release leaves the root as it was made" "" "$changed"
 verify "$suite" "$other/out/$name.zip"

@@ -37,11 +37,11 @@ expect "imports the three drive services and msvcrt's _snprintf only" \
 # section or a directory of their own. Newer llvm-objdump adds comments
 # (ARM64: "// =1"), which go.
 start=$(($(fact image_base) + $(fact entry)))
-code=$("$objdump" -d --no-show-raw-insn --print-imm-hex --start-address="$start" \
+entry_code=$("$objdump" -d --no-show-raw-insn --print-imm-hex --start-address="$start" \
   --stop-address=$((start + 16)) "$dll" | grep -E '^ *[0-9a-f]+:' |
   sed -E 's/^ *[0-9a-f]+:[[:space:]]*//; s|[[:space:]]*//.*||; s/[[:space:]]+/ /g' | sed -n '1,/^ret/p' |
   tr '\n' ';' | sed 's/;$//; s/;/; /g')
-expect "the entry point returns TRUE and does nothing else" "$entry" "$code"
+expect "the entry point returns TRUE and does nothing else" "$entry" "$entry_code"
 expect "no TLS directory" "0x0 0x0" "$(fact tls)"
 sections=$(fact sections | words)
 runtime=$(tr ' ' '\n' <<<"$sections" | grep -xE '\.(CRT|tls|ctors|dtors|bss)' | words || true)
