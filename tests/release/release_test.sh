@@ -64,6 +64,7 @@ echo 'message(FATAL_ERROR "the caller'"'"'s toolchain file reached the build")' 
 copy="$work/hostile tree/VornQX source"
 echo "copying the tree, with its uncommitted changes, to $copy"
 git clone -q "$top" "$copy"
+git -C "$copy" checkout -q --detach "$(git -C "$top" rev-parse HEAD)"
 (cd "$top" && git ls-files -z -c -o --exclude-standard |
   while IFS= read -rd '' file; do [[ ! -e $file ]] || printf '%s\0' "$file"; done |
   tar -c --null -T - -f -) | tar -x -C "$copy" -f -
