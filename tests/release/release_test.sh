@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Runs scripts/release twice and requires the same bytes; checks the zip's
-# file list, its times, its documents (the README saying that the release
-# is unsigned), SHA256SUMS without a signature, and that the export lists
-# name files of the zip only; requires the DLLs of the presets' builds, and
-# that every program and DLL names the README's Windows version in its PE
-# headers. Then, for each arch and with toolchains that set the processor
-# and that leave it unset: builds the consumer project through find_package
+# Runs scripts/release twice, in a clean environment and from a copy of the
+# tree at a path with spaces in a hostile one, and requires the same bytes,
+# and that no file names a folder of either; requires a tool of no Debian
+# package to stop it; checks BUILDINFO, the zip's file list, its times, its
+# documents (the README saying that the release is unsigned), SHA256SUMS
+# without a signature, and that the export lists name files of the zip
+# only; requires the DLLs of the presets' builds, and that every program
+# and DLL names the README's Windows version in its PE headers. Then, for
+# each arch and with toolchains that set the processor and that leave it
+# unset: builds the consumer project through find_package
 # from a copy of the arch folder alone and from the release's top folder,
 # and runs them and qxlist under Wine; builds the MSVC-ABI host against
 # VornQX.lib; and requires the package of every other arch, and a top folder
@@ -59,6 +62,7 @@ echo 'message(FATAL_ERROR "the caller'"'"'s toolchain file reached the build")' 
 copy="$work/hostile tree/VornQX source"
 echo "copying the tree, with its uncommitted changes, to $copy"
 git clone -q "$top" "$copy"
+git -C "$copy" checkout -q --detach "$(git -C "$top" rev-parse HEAD)"
 (cd "$top" && git ls-files -z -c -o --exclude-standard |
   while IFS= read -rd '' file; do [[ ! -e $file ]] || printf '%s\0' "$file"; done |
   tar -c --null -T - -f -) | tar -x -C "$copy" -f -
@@ -84,6 +88,19 @@ echo "== scripts/release $work/second, from $copy in a hostile environment"
     CMAKE_GENERATOR=Ninja MAKEFLAGS="--no-such-option" DESTDIR="$hostile/destdir" \
     "$copy/scripts/release" "$work/second"
 )
+# A tool that no Debian package installed (here a zip of the caller's own,
+# first on PATH) is one that BUILDINFO cannot name: the release stops.
+foreign="$work/foreign tools"
+mkdir -p "$foreign"
+cp "$(command -v zip)" "$foreign/zip"
+status=0
+env -i PATH="$foreign:$PATH" "${parallel[@]}" "$top/scripts/release" "$work/foreign-out" \
+  >"$work/foreign.log" 2>&1 || status=$?
+expect "a zip of no package first on PATH stops the release, which names it and writes no output folder" \
+  "2: release: $foreign/zip, which the release runs, belongs to no Debian package, so BUILDINFO \
+cannot name it (put Debian's tools first on PATH); written: no" \
+  "$status: $(tail -n 1 "$work/foreign.log"); written: $([[ -e $work/foreign-out ]] && echo yes || echo no)"
+
 for file in "$name.zip" "VornQX.$version.nupkg" SHA256SUMS; do
   if cmp "$work/first/$file" "$work/second/$file"; then
     echo "ok: the clean and the hostile runs give the same $file"
