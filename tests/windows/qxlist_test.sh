@@ -80,12 +80,16 @@ expect "--next reports a medium of the start that comes back" "0:G:" \
   "$rc:$out"
 
 # F: leaves and returns; then, within one interval, G: leaves as I: arrives.
+# A poll looks at the letters one by one, so one that runs while G: leaves
+# and I: arrives may see I: before G: has gone: those two may come in either
+# order, each once.
 later "$pace" rm "$MEDIA_DIR/f/KELVAROT.IND"
 later $((2 * pace)) touch "$MEDIA_DIR/f/KELVAROT.IND"
 later $((3 * pace)) sh -c "rm '$MEDIA_DIR/g/VORNCF.IND'; touch '$MEDIA_DIR/i/KELVAROT.IND'"
 run --watch --interval 200 --for $((4 * pace))
 wait
 events=$(sed -E 's/^[0-9]{2}:[0-9]{2}:[0-9]{2} //' <<<"$out")
+events=$(head -n 2 <<<"$events"; tail -n +3 <<<"$events" | LC_ALL=C sort)
 expect "--watch reports each change with its time" "0:F: removed
 F: arrived
 G: removed
