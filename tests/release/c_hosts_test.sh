@@ -35,8 +35,8 @@ source "$top/scripts/arguments"
 (($# == 2)) || usage
 release=$(realpath "$1") work=$(realpath -m "$2")
 readme=$top/package/README.md
-drives=$top/tests/windows/drives/two.drives
-expected=$("$top/scripts/drives-expectation" "$drives")
+# shellcheck source=tests/release/host_layout.sh
+source "$here/host_layout.sh"
 # shellcheck source=tests/common/expect.sh
 source "$top/tests/common/expect.sh"
 # shellcheck source=tests/release/preset_builds.sh

@@ -23,8 +23,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 readme=$top/package/README.md
-drives=$top/tests/windows/drives/two.drives
-expected=$("$top/scripts/drives-expectation" "$drives")
+# shellcheck source=tests/release/host_layout.sh
+source "$here/host_layout.sh"
 # shellcheck source=tests/common/expect.sh
 source "$top/tests/common/expect.sh"
 # shellcheck source=tests/release/preset_builds.sh

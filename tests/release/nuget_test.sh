@@ -33,8 +33,8 @@ source "$top/scripts/arguments"
 fresh_folder "$2"
 outdir=$(realpath "$1") work=$(realpath "$2")
 readme=$top/package/README.md
-drives=$top/tests/windows/drives/two.drives
-expected=$("$top/scripts/drives-expectation" "$drives")
+# shellcheck source=tests/release/host_layout.sh
+source "$here/host_layout.sh"
 # shellcheck source=tests/common/expect.sh
 source "$top/tests/common/expect.sh"
 # shellcheck source=tests/release/preset_builds.sh

@@ -30,8 +30,8 @@ source "$here/preset_builds.sh"
 # shellcheck source=tests/release/readme_snippets.sh
 source "$here/readme_snippets.sh"
 readme=$top/package/README.md
-drives=$top/tests/windows/drives/two.drives
-expected=$("$top/scripts/drives-expectation" "$drives")
+# shellcheck source=tests/release/host_layout.sh
+source "$here/host_layout.sh"
 version=$("$top/scripts/version")
 
 readme_snippets "$readme" "$work/src"

@@ -26,8 +26,8 @@ source "$top/scripts/arguments"
 (($# == 1)) || usage
 work=$(realpath -m "$1")  # absolute: CMake takes the paths below it
 windows=$top/tests/windows
-drives=$windows/drives/two.drives
-expected=$("$top/scripts/drives-expectation" "$drives")
+# shellcheck source=tests/release/host_layout.sh
+source "$here/host_layout.sh"
 # shellcheck source=tests/release/preset_builds.sh
 source "$here/preset_builds.sh"
 # shellcheck source=tests/common/expect.sh

@@ -24,8 +24,8 @@ top=$(cd "$here/../.." && pwd)
 source "$top/scripts/arguments"
 (($# == 2)) || usage
 unsigned=$1 work=$2
-drives=$top/tests/windows/drives/two.drives
-expected=$("$top/scripts/drives-expectation" "$drives")
+# shellcheck source=tests/release/host_layout.sh
+source "$here/host_layout.sh"
 name=$(basename "$unsigned")
 # shellcheck source=tests/release/preset_builds.sh
 source "$here/preset_builds.sh"
