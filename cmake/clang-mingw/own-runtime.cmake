@@ -52,6 +52,13 @@ if(NOT in_try_compile)
   string(SHA256 digest "${digest}")
   string(SUBSTRING ${digest} 0 12 digest)
   set(runtime ${CMAKE_BINARY_DIR}/clang-mingw/${digest})
+  # The folders of earlier sources go, so that the tree holds one runtime,
+  # the one its links take.
+  file(GLOB earlier LIST_DIRECTORIES true ${CMAKE_BINARY_DIR}/clang-mingw/*)
+  list(REMOVE_ITEM earlier ${runtime})
+  if(earlier)
+    file(REMOVE_RECURSE ${earlier})
+  endif()
   file(MAKE_DIRECTORY ${runtime})
   # The lists name __stdcall functions decorated (GetDriveTypeA@4), as
   # 32-bit x86 callers do, and llvm-dlltool takes that off the names it

@@ -90,7 +90,9 @@ for arch in "${arches[@]}"; do
   toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:FILEPATH=//p' "$build/CMakeCache.txt")
   machine=$(arch_fact "$arch" VORNQX_PE_MACHINE)
   machine=${machine%% *}
-  runtime=$(dirname "$(find "$build/clang-mingw" -name libvornqx_crt.a 2>/dev/null | head -n 1)")
+  runtimes=("$build"/clang-mingw/*/)  # the build's one runtime
+  runtime=${runtimes[0]%/}
+  ((${#runtimes[@]} == 1)) || fail "$build holds ${#runtimes[@]} clang-mingw runtimes, not one"
   dir=$work/$arch
   mkdir -p "$dir/bin"
   cp "$release/$arch/bin/VornQX.dll" "$dir/bin/"
