@@ -189,8 +189,7 @@ for arch in "${arches[@]}"; do
   for exe in "$dir"/bin/list-*.exe; do
     program=$(basename "$exe" .exe)
     expect "the $arch $program prints the drives" \
-      "$(printf 'GetQXList: %s\nFindNewQX: %s\nexit 0' "$expected" "${expected:0:1}")" \
-      "$(tr -d '\r' <"$dir/$program.out")"
+      "$printed" "$(tr -d '\r' <"$dir/$program.out")"
   done
 done
 

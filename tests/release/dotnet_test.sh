@@ -134,8 +134,7 @@ for arch in "${arches[@]}"; do
     done' "$stage" "${runtime[$arch]}" "$run/out"
   for program in listqx listqx-anycpu; do
     expect "the $arch $program on .NET ${version[$arch]} prints the drives" \
-      "$(printf 'GetQXList: %s\nFindNewQX: %s\nexit 0' "$expected" "${expected:0:1}")" \
-      "$(tr -d '\r' <"$run/out/$program.out")"
+      "$printed" "$(tr -d '\r' <"$run/out/$program.out")"
   done
 done
 

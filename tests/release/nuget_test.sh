@@ -191,7 +191,7 @@ run_program() {
 # program_prints WHAT LOG: the README program's lines, for the layout.
 program_prints() {
   expect "$1 prints the layout's drives" \
-    "$(printf 'GetQXList: %s\nFindNewQX: %s\nexit 0' "$expected" "${expected:0:1}")" "$(tr -d '\r' <"$2")"
+    "$printed" "$(tr -d '\r' <"$2")"
 }
 
 start=$SECONDS

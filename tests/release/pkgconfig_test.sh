@@ -159,8 +159,7 @@ EOF
   for route in line meson-pkgconfig meson-cmake; do
     [[ -f $build/list-$route.out ]] || continue  # not built
     expect "the $arch host of $route prints the drives" \
-      "$(printf 'GetQXList: %s\nFindNewQX: %s\nexit 0' "$expected" "${expected:0:1}")" \
-      "$(tr -d '\r' <"$build/list-$route.out")"
+      "$printed" "$(tr -d '\r' <"$build/list-$route.out")"
   done
 done
 

@@ -135,8 +135,7 @@ for arch in "${arches[@]}"; do
     "$build/out"
   for program in list-mingw list-msvc load-mingw listqx-go listqx-fpc; do
     expect "the $arch $program prints the drives" \
-      "$(printf 'GetQXList: %s\nFindNewQX: %s\nexit 0' "$expected" "${expected:0:1}")" \
-      "$(tr -d '\r' <"$build/out/$program.out")"
+      "$printed" "$(tr -d '\r' <"$build/out/$program.out")"
   done
 done
 
