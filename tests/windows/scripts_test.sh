@@ -59,6 +59,7 @@ scripts/install-deps test demo|2|usage: install-deps [--list] [test|demo|release
 scripts/install-deps --list bogus|2|install-deps: 'bogus' is not one of the jobs
 scripts/install-deps --list test demo|2|usage: install-deps [--list] [test|demo|release|arm64]
 scripts/install-deps test --list|2|usage: install-deps [--list] [test|demo|release|arm64]
+scripts/managed-assemblies|2|usage: managed-assemblies FILE...
 scripts/nuget-package tree|2|usage: scripts/nuget-package TREE OUTFILE
 scripts/nuget-package nothing out.nupkg|2|nuget-package: no release tree nothing
 scripts/release dist other|2|usage: scripts/release [OUTDIR]    (default: dist)
