@@ -9,18 +9,17 @@ include_guard(GLOBAL)
 
 set(WINE_BASE_PREFIX ${PROJECT_BINARY_DIR}/wine/base)
 
-# An arch whose Wine lives in an emulated root (VORNQX_WINE_ROOT, below the
-# project's folder) has it made first, once (scripts/arm64-root), and runs
+# An arch whose Wine lives in an emulated root (VORNQX_WINE_ROOT, a root of
+# the user's cache) has it made first, once (scripts/arm64-root), and runs
 # every command that uses Wine under WINE_RUNNER: the Wine scripts then run
 # inside the root (scripts/wine-env). Elsewhere WINE_RUNNER is empty.
 set(WINE_RUNNER "")
 if(VORNQX_WINE_ROOT)
-  set(wine_root ${PROJECT_SOURCE_DIR}/${VORNQX_WINE_ROOT})
   add_test(NAME wine.root
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/arm64-root ${wine_root})
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/arm64-root ${VORNQX_WINE_ROOT})
   set_tests_properties(wine.root PROPERTIES FIXTURES_SETUP wine_root
     LABELS wine)
-  set(WINE_RUNNER ${CMAKE_COMMAND} -E env VORNQX_WINE_ROOT=${wine_root})
+  set(WINE_RUNNER ${CMAKE_COMMAND} -E env VORNQX_WINE_ROOT=${VORNQX_WINE_ROOT})
 endif()
 
 add_test(NAME wine.base_prefix

@@ -27,10 +27,10 @@ set(VORNQX_HOST_SNIPPETS OFF)
 set(VORNQX_GOARCH arm64)
 set(VORNQX_FPC_TARGET win64)
 set(VORNQX_FPC_CPU aarch64)
-# Its programs run in Debian 12's arm64 Wine, in an emulated arm64 root
-# (scripts/arm64-root) at this path below the project's folder; the other
-# arches use the host's Wine.
-set(VORNQX_WINE_ROOT build/arm64-root)
+# Its programs run in Debian 12's arm64 Wine, in the emulated arm64 root
+# of this name in the user's cache (scripts/arm64-root); the other arches
+# use the host's Wine.
+set(VORNQX_WINE_ROOT arm64-root)
 # Only msvcrt as the programs' C runtime (clang-mingw/own-runtime.cmake):
 # no C++ library to link, so no GoogleTest either.
 set(VORNQX_CXX_RUNTIME OFF)

@@ -26,7 +26,7 @@
 # arch's Wine (arm64's in its emulated root) in the two.drives layout.
 # usage: c_hosts_test.sh UNPACKED-RELEASE-DIR WORK-DIR
 # The Wine base prefixes and the toolchains are the preset builds'
-# (tests/release/run.sh).
+# (shared_release.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)

@@ -13,7 +13,7 @@
 # import libraries of its toolchain (clang_runtime/) are added to the
 # README's commands.
 # usage: pkgconfig_test.sh UNPACKED-RELEASE-DIR WORK-DIR
-# The Wine base prefixes are the preset builds' (tests/release/run.sh).
+# The Wine base prefixes are the preset builds' (shared_release.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs scripts/release twice, in a clean environment and from a copy of the
-# tree at a path with spaces in a hostile one, and requires the same bytes,
-# and that no file names a folder of either; requires a tool of no Debian
-# package to stop it; checks BUILDINFO, the zip's file list, its times, its
+# Runs scripts/release from a copy of the tree at a path with spaces in a
+# hostile environment and, at the same time, twice more from this tree, side
+# by side, and requires the bytes of the shared release (shared_release.sh:
+# this tree, a clean environment) from each, and that no file names a
+# folder of any; requires a tool of no Debian package to stop it before it
+# builds anything; checks BUILDINFO, the zip's file list, its times, its
 # documents (the README saying that the release is unsigned), SHA256SUMS
 # without a signature, and that the export lists name files of the zip
 # only; requires the DLLs of the presets' builds, and that every program
@@ -16,15 +18,16 @@
 # A C++ project gets its arch too; one of neither language is refused by
 # the top folder. The packages' CMake check is the README's minimum, and
 # refuses an older CMake.
-# usage: release_test.sh WORK-DIR
-# The preset builds and their Wine base prefixes: tests/release/run.sh.
+# usage: release_test.sh RELEASE-OUTDIR WORK-DIR
+# RELEASE-OUTDIR is the shared release, its zip unpacked beside it; the
+# preset builds and their Wine base prefixes: shared_release.sh.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 # shellcheck source=scripts/arguments
 source "$top/scripts/arguments"
-(($# == 1)) || usage
-work=$(realpath -m "$1")  # absolute: CMake takes the paths below it
+(($# == 2)) || usage
+first=$(realpath "$1") work=$(realpath -m "$2")  # absolute: CMake takes the paths below it
 windows=$top/tests/windows
 # shellcheck source=tests/release/host_layout.sh
 source "$here/host_layout.sh"
@@ -39,14 +42,14 @@ version=$("$top/scripts/version")
 name=VornQX-$version-windows
 fresh_folder "$work"
 
-# Two runs that must give the same bytes: one in a clean environment, one
-# in a hostile one, from a copy of the tree at a path with spaces. This is
+# Runs that must give the shared release's bytes: one in a hostile
+# environment, from a copy of the tree at a path with spaces. This is
 # what Debian's reprotest does, by hand: reprotest varies the build path,
 # time zone, locale, umask and HOME but cannot set the compilers' and
 # CMake's variables to values that break a build that reads them.
 hostile="$work/hostile env"
 mkdir -p "$hostile/include dir" "$hostile/lib dir" "$hostile/bin dir" "$hostile/path dir" \
-  "$hostile/home dir" "$hostile/prefix dir" "$hostile/pkgconfig dir"
+  "$hostile/home dir" "$hostile/prefix dir" "$hostile/pkgconfig dir" "$hostile/tmp dir"
 # Headers, libraries and tools that break any compile or link that takes them.
 for header in windows.h stdint.h stddef.h stdio.h stdlib.h string.h; do
   echo "#error the caller's include path reached the build" >"$hostile/include dir/$header"
@@ -69,14 +72,20 @@ git -C "$copy" checkout -q --detach "$(git -C "$top" rev-parse HEAD)"
 (cd "$top" && git ls-files -z -d) | (cd "$copy" && xargs -0 rm -f)
 parallel=()
 [[ -n ${CMAKE_BUILD_PARALLEL_LEVEL:-} ]] && parallel=(CMAKE_BUILD_PARALLEL_LEVEL="$CMAKE_BUILD_PARALLEL_LEVEL")
-echo "== scripts/release $work/first, in a clean environment"
-env -i PATH="$PATH" HOME="$work/clean home" "${parallel[@]}" "$top/scripts/release" "$work/first"
+# Two releases of this tree at once, each into its own OUTDIR, while the
+# hostile one runs.
+for side in 1 2; do
+  echo "== scripts/release $work/side-$side, beside the others"
+  env -i PATH="$PATH" HOME="$work/clean home" "${parallel[@]}" "$top/scripts/release" \
+    "$work/side-$side" >"$work/side-$side.log" 2>&1 &
+  sides[side]=$!
+done
 echo "== scripts/release $work/second, from $copy in a hostile environment"
 (
   umask 077
   cd "$hostile"
   env -i PATH="$hostile/path dir:$PATH" HOME="$hostile/home dir" TZ=Pacific/Kiritimati \
-    LC_ALL=C.UTF-8 LANG=C.UTF-8 CDPATH="$hostile" "${parallel[@]}" \
+    LC_ALL=C.UTF-8 LANG=C.UTF-8 CDPATH="$hostile" TMPDIR="$hostile/tmp dir" "${parallel[@]}" \
     LIBRARY_PATH="$hostile/lib dir" CPATH="$hostile/include dir" \
     C_INCLUDE_PATH="$hostile/include dir" CPLUS_INCLUDE_PATH="$hostile/include dir" \
     COMPILER_PATH="$hostile/bin dir" CC="$hostile/bin dir/cc" CXX="$hostile/bin dir/c++" \
@@ -88,27 +97,38 @@ echo "== scripts/release $work/second, from $copy in a hostile environment"
     CMAKE_GENERATOR=Ninja MAKEFLAGS="--no-such-option" DESTDIR="$hostile/destdir" \
     "$copy/scripts/release" "$work/second"
 )
+for side in 1 2; do
+  status=0
+  wait "${sides[side]}" || status=$?
+  expect "the release into side-$side, beside the others, exits 0" 0 "$status"
+  ((status == 0)) || tail -n 20 "$work/side-$side.log"
+done
+expect "the hostile release leaves no work folder in its TMPDIR" "" "$(ls -A "$hostile/tmp dir")"
 # A tool that no Debian package installed (here a zip of the caller's own,
-# first on PATH) is one that BUILDINFO cannot name: the release stops.
+# first on PATH) is one that BUILDINFO cannot name: the release stops
+# before it builds anything, its OUTDIR empty and its work folder gone.
 foreign="$work/foreign tools"
-mkdir -p "$foreign"
+mkdir -p "$foreign" "$work/foreign-tmp"
 cp "$(command -v zip)" "$foreign/zip"
 status=0
-env -i PATH="$foreign:$PATH" "${parallel[@]}" "$top/scripts/release" "$work/foreign-out" \
-  >"$work/foreign.log" 2>&1 || status=$?
-expect "a zip of no package first on PATH stops the release, which names it and writes no output folder" \
+env -i PATH="$foreign:$PATH" TMPDIR="$work/foreign-tmp" "${parallel[@]}" "$top/scripts/release" \
+  "$work/foreign-out" >"$work/foreign.log" 2>&1 || status=$?
+expect "a zip of no package first on PATH stops the release before it builds, naming the zip and writing nothing" \
   "2: release: $foreign/zip, which the release runs, belongs to no Debian package, so BUILDINFO \
-cannot name it (put Debian's tools first on PATH); written: no" \
-  "$status: $(tail -n 1 "$work/foreign.log"); written: $([[ -e $work/foreign-out ]] && echo yes || echo no)"
+cannot name it (put Debian's tools first on PATH); building lines: 0; in OUTDIR: ; left in TMPDIR: " \
+  "$status: $(tail -n 1 "$work/foreign.log"); building lines: $(grep -c '^building' "$work/foreign.log");\
+ in OUTDIR: $(ls -A "$work/foreign-out" 2>&1); left in TMPDIR: $(ls -A "$work/foreign-tmp")"
 
-for file in "$name.zip" "VornQX.$version.nupkg" SHA256SUMS; do
-  if cmp "$work/first/$file" "$work/second/$file"; then
-    echo "ok: the clean and the hostile runs give the same $file"
-  else
-    fail "the clean and the hostile runs give different bytes in $file"
-  fi
+for run in second side-1 side-2; do
+  for file in "$name.zip" "VornQX.$version.nupkg" SHA256SUMS; do
+    if cmp "$first/$file" "$work/$run/$file"; then
+      echo "ok: the shared release and the $run run give the same $file"
+    else
+      fail "the shared release and the $run run give different bytes in $file"
+    fi
+  done
 done
-zip=$work/first/$name.zip
+zip=$first/$name.zip
 
 expected_list=$(
   for file in README.md LICENSE CHANGELOG.md BUILDINFO lib/cmake/VornQX/VornQXConfig.cmake \
@@ -145,23 +165,22 @@ entries=$(wc -l <<<"$expected_list")
 [[ $(zipinfo -v "$zip" | grep -c 'length of extra field: *0 bytes') == "$entries" ]] ||
   fail "some entries carry extra fields"
 
-echo "unpacking the zip beside its SHA256SUMS"
-(cd "$work/first" && unzip -q "$name.zip")
-if (cd "$work/first" && sha256sum --quiet --strict -c SHA256SUMS); then
+if (cd "$first" && sha256sum --quiet --strict -c SHA256SUMS); then
   echo "ok: SHA256SUMS holds for every file"
 else
   fail "SHA256SUMS does not hold"
 fi
-sums_list=$(cut -c67- "$work/first/SHA256SUMS")
+sums_list=$(cut -c67- "$first/SHA256SUMS")
 [[ $sums_list == "$(printf '%s\n%s\n%s' "$name.zip" "VornQX.$version.nupkg" "$expected_list")" ]] ||
   fail "SHA256SUMS should list the zip, the NuGet package, then every file in the zip"
 
-unpacked=$work/first/$name
+unpacked=$first/$name
 check_buildinfo "$unpacked" no "$commit_time"
 
-# No file names a folder of either build or of its caller: the trees, the
-# HOMEs and the hostile variables' folders.
-folders=("$top" "$copy" "$hostile" "$work/clean home" "hostile env" "hostile tree")
+# No file names a folder of any build or of its caller: the trees, the
+# HOMEs, the work folders (scripts/release's, in TMPDIR) and the hostile
+# variables' folders.
+folders=("$top" "$copy" "$hostile" "clean home" "hostile env" "hostile tree" vornqx-release.)
 [[ ${HOME:-/} != / ]] && folders+=("$HOME")
 IFS=: read -ra caller_paths <<<"${LIBRARY_PATH:-}:${CPATH:-}:${C_INCLUDE_PATH:-}:${CPLUS_INCLUDE_PATH:-}"
 for folder in "${caller_paths[@]}"; do
@@ -190,7 +209,7 @@ expect "the zip's README says the release is unsigned" \
   'This release: **unsigned**. Its programs carry no signature, and no `SHA256SUMS.p7s` comes with it.' \
   "$(grep "$statement" "$unpacked/README.md")"
 expect "an unsigned release has no SHA256SUMS.p7s" no \
-  "$([[ -e $work/first/SHA256SUMS.p7s ]] && echo yes || echo no)"
+  "$([[ -e $first/SHA256SUMS.p7s ]] && echo yes || echo no)"
 
 # The export lists' comments name files of the zip only.
 zip_names=$(while read -r file; do echo "${file##*/}"; done <<<"$expected_list" | sort -u)
@@ -382,5 +401,5 @@ for arch in "${arches[@]}"; do
     fail "the $arch MSVC-ABI host"
 done
 
-rm -rf "$work/second"
+rm -rf "$work/second" "$work/side-1" "$work/side-2"
 finish && echo "== release test passed"

@@ -16,7 +16,7 @@
 # anything.
 # usage: signing_test.sh UNSIGNED-RELEASE-DIR WORK-DIR
 # UNSIGNED-RELEASE-DIR is an unpacked unsigned release of this commit; the
-# Wine base prefixes are the preset builds' (tests/release/run.sh).
+# Wine base prefixes are the preset builds' (shared_release.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -60,20 +60,21 @@ for dir in "${path_dirs[@]}"; do
   done
 done
 
-# What scripts/release builds in; a refused setup must leave it as it is.
-build_state() { find "$top/build/release" -printf '%p %T@\n' 2>/dev/null | sort; }
-before=$(build_state)
+# Where scripts/release makes its work folder (TMPDIR); a refused setup
+# must leave nothing there.
+refused_tmp=$work/refused-tmp
+mkdir -p "$refused_tmp"
 refused_out=$work/refused-out
 while IFS='|' read -r what cert key path line; do
   status=0
-  env VORNQX_SIGN_CERT="$cert" VORNQX_SIGN_KEY="$key" PATH="$path" \
+  env TMPDIR="$refused_tmp" VORNQX_SIGN_CERT="$cert" VORNQX_SIGN_KEY="$key" PATH="$path" \
     "$top/scripts/release" "$refused_out" >"$work/refused.stdout" 2>"$work/refused.stderr" ||
     status=$?
   said=$(cat "$work/refused.stdout" "$work/refused.stderr")
   if ((status != 2)) || [[ $said != "$line" ]]; then
     fail "$(printf '%s: should exit 2 with one line\n  expected: %s\n  actual (exit %s): %s' \
       "$what" "$line" "$status" "$said")"
-  elif [[ -e $refused_out || $(build_state) != "$before" ]]; then
+  elif [[ -e $refused_out || -n $(ls -A "$refused_tmp") ]]; then
     fail "$what: scripts/release wrote before it refused"
   else
     echo "ok: $what: exit 2, '$line', nothing written"

@@ -17,7 +17,7 @@
 #   listqx.ps1  the C# class its Add-Type compiles, made as Add-Type makes it
 # The pkg-config and Meson ones are pkgconfig_test.sh's.
 # usage: snippets_test.sh UNPACKED-RELEASE-DIR WORK-DIR
-# The Wine base prefixes are the preset builds' (tests/release/run.sh).
+# The Wine base prefixes are the preset builds' (shared_release.sh).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -93,7 +93,7 @@ expect "listqx.ps1's class declares both exports" 2 \
 
 for arch in "${arches[@]}"; do
   [[ $(arch_fact "$arch" VORNQX_HOST_SNIPPETS) == ON ]] ||
-    { echo "skipped: $arch's host snippets (VORNQX_HOST_SNIPPETS: cmake/arch/$arch.cmake says why)"; continue; }
+    { skipped "$arch's host snippets (VORNQX_HOST_SNIPPETS: cmake/arch/$arch.cmake says why)"; continue; }
   use_wine_of "$arch"
   base=$(base_prefix "$arch")
   goarch=$(arch_fact "$arch" VORNQX_GOARCH)

@@ -8,7 +8,8 @@
 # with bytes changed in a DLL, a program's headers, a document and the
 # NuGet package's DLL when there is one (exit 1, each file named with its
 # section, header field or byte offset). The other release's root is kept,
-# made once, in build/SUITE-root; nothing of it stays mounted or running.
+# made once, in the user's cache (scripts/debian-root); nothing of it stays
+# mounted or running.
 # usage: verify_test.sh WORK-DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,6 +21,8 @@ source "$top/scripts/arguments"
 (($# == 1)) || usage
 # shellcheck source=scripts/arches
 source "$top/scripts/arches"
+# shellcheck source=scripts/debian-root
+source "$top/scripts/debian-root"
 fresh_folder "$1"
 unset VORNQX_SIGN_CERT VORNQX_SIGN_KEY VORNQX_SIGN_TIMESTAMP  # the test's releases say what they sign
 work=$(realpath "$1")
@@ -77,7 +80,7 @@ if [[ -f $work/published/$nupkg ]]; then
   (cd "$changed/nupkg" && unzip -q "../$nupkg")
   changes+=$'\n'"nupkg|$nupkg|runtimes/win-x64/native/VornQX.dll|$text_byte"
 else
-  echo "skipped: the NuGet package's check, as the release makes none"
+  skipped "the NuGet package's check, as the release makes none"
 fi
 while IFS='|' read -r folder archive file offset; do
   byte=$(od -An -tu1 -j "$offset" -N 1 "$changed/$folder/$file" | tr -d ' ')
@@ -113,7 +116,7 @@ expect "the signed release verifies: exit 0, identical once unsigned" \
 # project's folder, which alone the root sees.
 suite=trixie
 ! grep -qx 'VERSION_CODENAME=trixie' /etc/os-release || suite=bookworm
-root=$(realpath -m "$top/build/$suite-root")
+root=$(debian_root_dir "$suite-root")
 "$top/scripts/release-root" "$suite" "$root"
 os_field() { sed -n "s/^$1=\"\{0,1\}\([^\"]*\)\"\{0,1\}\$/\1/p" "$root/etc/os-release"; }
 debian="Debian $(os_field VERSION_ID) ($(os_field VERSION_CODENAME))"
@@ -132,10 +135,13 @@ left=$(for process in /proc/[0-9]*; do
   [[ $(readlink "$process/root" 2>/dev/null) == "$root" ]] && echo "${process#/proc/}"
 done || true)
 expect "nothing stays running in the root" "" "$left"
-# root-run makes the folders it binds the project on, and the release's
-# scratch files come and go in /tmp; nothing else changes.
+# root-run makes the folders it binds the project on (this one's, and in a
+# root that several checkouts share, theirs: folders that hold no file), and
+# the release's scratch files come and go in /tmp; nothing else changes.
 changed=$(find "$root" -xdev -newer "$root/.vornqx-ready" | while IFS= read -r path; do
-  [[ $root$top/ == "$path"/* || $path == "$root/tmp" ]] || echo "$path"
+  [[ $root$top/ == "$path"/* || $path == "$root/tmp" ]] && continue
+  [[ -d $path && -z $(find "$path" -xdev ! -type d -print -quit) ]] && continue
+  echo "$path"
 done | head -n 5)
 expect "the release leaves the root as it was made" "" "$changed"
 verify "$suite" "$other/out/$name.zip"

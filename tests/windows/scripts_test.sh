@@ -36,9 +36,9 @@ cases=$(
   cat <<'CASES'
 scripts/analyze extra|2|usage: scripts/analyze
 scripts/arm64-binfmt extra|2|usage: arm64-binfmt
-scripts/arm64-root root other|2|usage: arm64-root [DIR]    (default: build/arm64-root)
-scripts/arm64-root full|2|arm64-root: full holds files that arm64-root did not make; not removing it (remove it yourself, or name a new or empty folder)
-scripts/arm64-root file|2|arm64-root: file is not a folder; not removing it (remove it yourself, or name a new or empty folder)
+scripts/arm64-root root other|2|usage: arm64-root [ROOT]    (default: the VORNQX_WINE_ROOT of cmake/arch/arm64.cmake)
+scripts/arm64-root ./full|2|arm64-root: full holds files that arm64-root did not make; not removing it (remove it yourself, or name a new or empty folder)
+scripts/arm64-root ./file|2|arm64-root: file is not a folder; not removing it (remove it yourself, or name a new or empty folder)
 scripts/root-run root|2|usage: root-run ROOT COMMAND...
 scripts/arm64-userns extra|2|usage: arm64-userns
 scripts/bench 10 3 1|2|usage: scripts/bench [PAIRS [RUNS]]
@@ -65,9 +65,9 @@ scripts/nuget-package nothing out.nupkg|2|nuget-package: no release tree nothing
 scripts/release dist other|2|usage: scripts/release [OUTDIR]    (default: dist)
 scripts/test extra|2|usage: scripts/test [--quick]
 scripts/test --quick extra|2|usage: scripts/test [--quick]
-scripts/release-root trixie root other|2|usage: release-root [SUITE [DIR]]    (default: trixie build/SUITE-root)
+scripts/release-root trixie root other|2|usage: release-root [SUITE [ROOT]]    (default: trixie SUITE-root)
 scripts/release-root Trixie|2|release-root: SUITE 'Trixie' is not a Debian codename
-scripts/release-root trixie full|2|release-root: full holds files that release-root did not make; not removing it (remove it yourself, or name a new or empty folder)
+scripts/release-root trixie ./full|2|release-root: full holds files that release-root did not make; not removing it (remove it yourself, or name a new or empty folder)
 scripts/verify-release|2|usage: verify-release ZIP [WORK-DIR]    (default: build/verify-release)
 scripts/verify-release nothing|2|verify-release: ZIP 'nothing' is not a file
 scripts/verify-release file|2|verify-release: ZIP 'file' holds no BUILDINFO, which names what made it
@@ -89,14 +89,15 @@ tests/release/dotnet_test.sh out|2|usage: dotnet_test.sh UNPACKED-RELEASE-DIR WO
 tests/release/dotnet_test.sh bin full|2|dotnet_test.sh: full holds files that dotnet_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/release/fpc_windows.sh|2|usage: fpc_windows.sh DIR
 tests/release/fpc_windows.sh full|2|fpc_windows.sh: full holds files that fpc_windows.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
-tests/release/release_test.sh out other|2|usage: release_test.sh WORK-DIR
+tests/release/release_test.sh out|2|usage: release_test.sh RELEASE-OUTDIR WORK-DIR
 tests/release/nuget_test.sh out|2|usage: nuget_test.sh RELEASE-OUTDIR WORK-DIR
 tests/release/nuget_test.sh bin full|2|nuget_test.sh: full holds files that nuget_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/release/pkgconfig_test.sh bin full|2|pkgconfig_test.sh: full holds files that pkgconfig_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/release/pkgconfig_test.sh bin|2|usage: pkgconfig_test.sh UNPACKED-RELEASE-DIR WORK-DIR
 tests/release/pkgconfig_test.sh nothing out|2|pkgconfig_test.sh: UNPACKED-RELEASE-DIR 'nothing' is not a folder
-tests/release/release_test.sh full|2|release_test.sh: full holds files that release_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
-tests/release/run.sh extra|2|usage: tests/release/run.sh   (no arguments: it reads the preset builds)
+tests/release/release_test.sh bin full|2|release_test.sh: full holds files that release_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
+tests/release/shared_release.sh out other|2|usage: shared_release.sh WORK-DIR
+tests/release/shared_release.sh full|2|shared_release.sh: full holds files that shared_release.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/release/signing_test.sh out|2|usage: signing_test.sh UNSIGNED-RELEASE-DIR WORK-DIR
 tests/release/signing_test.sh bin full|2|signing_test.sh: full holds files that signing_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/release/verify_test.sh out other|2|usage: verify_test.sh WORK-DIR

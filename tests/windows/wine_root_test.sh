@@ -5,13 +5,16 @@
 # while it runs, nor once it has ended, by exiting, by SIGTERM, or by a
 # SIGKILL of its process group (as ctest ends a test at its timeout), and
 # no process of it, the daemon neither, is left.
+# ROOT as scripts/root-run takes it: a folder, or a name in the user's cache.
 # usage: wine_root_test.sh ROOT WORK-DIR
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 # shellcheck source=scripts/arguments
 source "$top/scripts/arguments"
+# shellcheck source=scripts/debian-root
+source "$top/scripts/debian-root"
 (($# == 2)) || usage
-root=$(realpath "$1")
+root=$(debian_root_dir "$1")
 fresh_folder "$2"
 # shellcheck source=tests/common/expect.sh
 source "$top/tests/common/expect.sh"
