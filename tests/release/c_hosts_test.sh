@@ -37,6 +37,8 @@ release=$(realpath "$1") work=$(realpath -m "$2")
 readme=$top/package/README.md
 # shellcheck source=tests/release/host_layout.sh
 source "$here/host_layout.sh"
+# shellcheck source=tests/windows/pe_facts.sh
+source "$top/tests/windows/pe_facts.sh"
 # shellcheck source=tests/common/expect.sh
 source "$top/tests/common/expect.sh"
 # shellcheck source=tests/release/preset_builds.sh
@@ -74,14 +76,8 @@ mingw_headers=/usr/share/mingw-w64/include
 commands() { grep -E "(^| |/def:)$1/" "$work/src/$2" || true; }
 # machine_imports EXE: its machine, then what it imports from VornQX.dll.
 machine_imports() {
-  local key value module=""
-  llvm-readobj --file-headers --coff-imports "$1" | while read -r key value _; do
-    case $key in
-      Machine:) echo "$value" ;;
-      Name:) module=$value ;;
-      Symbol:) if [[ $module == VornQX.dll ]]; then echo "$value"; fi ;;
-    esac
-  done | tr '\n' ' '
+  read_pe "$1"
+  echo "$(fact machine | cut -d' ' -f1) $(imports_of VORNQX.DLL)"
 }
 
 for arch in "${arches[@]}"; do

@@ -15,7 +15,7 @@
 # program is compiled against the oldest runtime's own assemblies, as a
 # .NET Core build is, and runs on the newer one too. Each run names its
 # runtime in the program's runtimeconfig.json. A crash fails the run
-# (winedbg is disabled, so the process ends non-zero).
+# (scripts/wine-env).
 # Where npm cannot reach its registry, it says so and is skipped (exit 77).
 # usage: dotnet_test.sh UNPACKED-RELEASE-DIR WORK-DIR
 # The Wine base prefixes are the preset builds' (shared_release.sh).
@@ -84,7 +84,7 @@ expect "listqx.cs's Main calls VornQXFolder.Use() first" 1 \
 # The runtime's managed assemblies are those with a CLI header; the rest of
 # the folder is native. They reference one another by the versions they
 # carry, which mcs warns of (CS1702) when it unifies them.
-mapfile -t assemblies < <("$top/scripts/managed-assemblies" "$references"/*.dll)
+mapfile -t assemblies < <("$top/scripts/pe-facts" managed "$references"/*.dll)
 printf '%s\n' "${assemblies[@]}" | grep -q '/System\.Private\.CoreLib\.dll$' ||
   { fail "no System.Private.CoreLib.dll among the assemblies of $references"; exit 1; }
 "${cs[@]}" -nostdlib -noconfig -nowarn:1702 "${assemblies[@]/#/-r:}" \
@@ -114,7 +114,6 @@ for arch in "${arches[@]}"; do
   # shellcheck disable=SC2016  # expanded by the inner shell
   "$top/scripts/wine-drives" "$base" "$run/wine" "$drives" "$stage" bash -c '
     cp -a "$0/." . && ln -s "$1" "$WINEPREFIX/drive_c/dotnet"
-    export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winedbg.exe=d"
     for program in listqx anycpu/listqx-anycpu; do
       (cd "$(dirname "$program")" && wine "C:\\dotnet\\dotnet.exe" "${program##*/}.exe"
         echo "exit $?") >"$2/${program##*/}.out" 2>&1

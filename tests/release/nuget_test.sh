@@ -43,6 +43,8 @@ source "$here/preset_builds.sh"
 source "$here/readme_snippets.sh"
 # shellcheck source=tests/release/dotnet.sh
 source "$here/dotnet.sh"
+# shellcheck source=tests/release/archive_layout.sh
+source "$here/archive_layout.sh"
 
 version=$("$top/scripts/version")
 release=$outdir/VornQX-$version-windows
@@ -61,14 +63,9 @@ expected_list=$(
   done
   unzip -Z1 "$nupkg" | grep '^package/services/metadata/core-properties/[0-9A-F]\{32\}\.psmdcp$'
 )
-expect "the package holds exactly the expected files, sorted" \
-  "$(LC_ALL=C sort <<<"$expected_list")" "$(unzip -Z1 "$nupkg")"
-commit_time=$(git -C "$top" log -1 --format=%ct)
-stamp=$(TZ=UTC date -d "@$(((commit_time + 1) / 2 * 2))" '+%Y%m%d.%H%M%S')
-expect "every entry carries the commit's time" "$stamp" \
-  "$(TZ=UTC zipinfo -T "$nupkg" | grep -o ' [0-9]\{8\}\.[0-9]\{6\} ' | sort -u | tr -d ' ')"
-expect "no entry carries an extra field" "$(wc -l <<<"$expected_list")" \
-  "$(zipinfo -v "$nupkg" | grep -c 'length of extra field: *0 bytes')"
+# Every entry carries the commit's time and mode 644, the DLLs' too.
+archive_layout "the package" "$nupkg" "$(git -C "$top" log -1 --format=%ct)" \
+  "644 ${expected_list//$'\n'/$'\n'644 }"
 
 same() {  # same WHAT PACKAGED ORIGINAL
   if cmp -s "$2" "$3"; then echo "ok: $1"; else fail "$1: ${2#"$work"/} differs from $3"; fi
@@ -162,7 +159,6 @@ done
 # the projects lie: Wine starts programs only in a folder of a drive.
 # shellcheck source=scripts/wine-env
 source "$top/scripts/wine-env"
-export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winedbg.exe=d"  # a crash fails
 export MSBUILDDISABLENODEREUSE=1 DOTNET_CLI_TELEMETRY_OPTOUT=1 DOTNET_SKIP_FIRST_TIME_EXPERIENCE=1
 lay_out() {  # lay_out ARCH: the layout in a copy of ARCH's base prefix
   "$top/scripts/wine-drives" "$(base_prefix "$1")" "$work/wine-$1" "$drives" "$release/$1/bin"

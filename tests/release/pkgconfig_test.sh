@@ -27,6 +27,8 @@ fresh_folder "$work"
 source "$top/tests/common/expect.sh"
 # shellcheck source=tests/release/preset_builds.sh
 source "$here/preset_builds.sh"
+# shellcheck source=tests/windows/pe_facts.sh
+source "$top/tests/windows/pe_facts.sh"
 # shellcheck source=tests/release/readme_snippets.sh
 source "$here/readme_snippets.sh"
 readme=$top/package/README.md
@@ -55,10 +57,6 @@ grep -qF "$x64_cc" "$src/pkg-config.sh" || fail "pkg-config.sh compiles with no 
 finish  # the routes below follow from these
 
 quoted() { printf "'%s', " "$@" | sed 's/, $//'; }  # quoted WORD...: a Meson list's items
-imports() {  # imports EXE: the functions it imports from VornQX.dll
-  llvm-readobj --coff-imports "$1" |
-    sed -n '/^ *Name: VornQX.dll$/,/^ *}/s/^ *Symbol: \([A-Za-z]*\) .*/\1/p' | sort | tr '\n' ' '
-}
 
 for arch in "${arches[@]}"; do
   use_wine_of "$arch"
@@ -136,10 +134,10 @@ EOF
     if ! grep -qF "$dir/$arch/" "$from" || grep -qF "$release" "$from"; then
       fail "$arch: $route: the build takes VornQX from elsewhere than its copy: $(cat "$from")"
     fi
-    [[ $(llvm-readobj --file-headers "$dir/$exe" | sed -n 's/^ *Machine: \(IMAGE_FILE_MACHINE_[A-Z0-9]*\).*/\1/p') == "${pe_machine%% *}" ]] ||
-      fail "$arch: $route: list.exe is not ${pe_machine%% *}"
+    read_pe "$dir/$exe"
+    expect "$arch: $route: list.exe is ${pe_machine%% *}" "$pe_machine" "$(fact machine)"
     expect "$arch: $route: list.exe imports both functions from VornQX.dll" "FindNewQX GetQXList " \
-      "$(imports "$dir/$exe")"
+      "$(imports_of VORNQX.DLL)"
     cp "$dir/$exe" "$build/bin/list-$route.exe"
   done
 

@@ -37,6 +37,10 @@ source "$here/preset_builds.sh"
 source "$here/../common/expect.sh"
 # shellcheck source=tests/release/buildinfo.sh
 source "$here/buildinfo.sh"
+# shellcheck source=tests/release/archive_layout.sh
+source "$here/archive_layout.sh"
+# shellcheck source=tests/windows/pe_facts.sh
+source "$windows/pe_facts.sh"
 
 version=$("$top/scripts/version")
 name=VornQX-$version-windows
@@ -148,22 +152,10 @@ expected_list=$(
   done
 )
 expected_list=$(LC_ALL=C sort <<<"$expected_list")
-if [[ $(unzip -Z1 "$zip") == "$expected_list" ]]; then
-  echo "ok: the zip holds exactly the expected files, sorted"
-else
-  fail "the zip's files differ from the expected list:"
-  diff <(echo "$expected_list") <(unzip -Z1 "$zip") || true
-fi
-
-# Every entry carries the commit's time (zip keeps even seconds, rounding
-# up) and no extra field.
+# Every entry carries the commit's time; the programs and DLLs can be run.
 commit_time=$(git -C "$top" log -1 --format=%ct)
-stamp=$(TZ=UTC date -d "@$(((commit_time + 1) / 2 * 2))" '+%Y%m%d.%H%M%S')
-times=$(TZ=UTC zipinfo -T "$zip" | grep -o ' [0-9]\{8\}\.[0-9]\{6\} ' | sort -u | tr -d ' ')
-[[ $times == "$stamp" ]] || fail "the entries should all be dated $stamp UTC, not: $times"
-entries=$(wc -l <<<"$expected_list")
-[[ $(zipinfo -v "$zip" | grep -c 'length of extra field: *0 bytes') == "$entries" ]] ||
-  fail "some entries carry extra fields"
+archive_layout "the zip" "$zip" "$commit_time" \
+  "$(sed -E '/\.(dll|exe)$/s/^/755 /; /^755 /!s/^/644 /' <<<"$expected_list")"
 
 if (cd "$first" && sha256sum --quiet --strict -c SHA256SUMS); then
   echo "ok: SHA256SUMS holds for every file"
@@ -220,13 +212,6 @@ for def in "$unpacked"/*/lib/*.def; do
 done
 
 toolchain() { sed -n 's/^CMAKE_TOOLCHAIN_FILE:FILEPATH=//p' "$1/CMakeCache.txt"; }
-machine() { llvm-readobj --file-headers "$1" | sed -n 's/^ *Machine: \(IMAGE_FILE_MACHINE_[A-Z0-9]*\).*/\1/p' | sort -u; }
-# pe_versions FILE: the Windows versions that its operating system and
-# subsystem fields name ("6.0 6.0 ").
-pe_versions() {
-  llvm-readobj --file-headers "$1" |
-    sed -n 's/^ *\(Major\|Minor\)\(OperatingSystem\|Subsystem\)Version: *//p' | paste -d. - - | tr '\n' ' '
-}
 windows_version=$(sed -n 's/.*their PE headers name Windows \([0-9]*\.[0-9]*\)\..*/\1/p' "$top/package/README.md")
 [[ -n $windows_version ]] || fail "the README does not say which Windows version the PE headers name"
 for arch in "${arches[@]}"; do
@@ -240,9 +225,10 @@ for arch in "${arches[@]}"; do
   done
   pe_machine=$(arch_fact "$arch" VORNQX_PE_MACHINE)
   for file in bin/VornQX.dll bin/qxlist.exe; do
-    [[ $(machine "$unpacked/$arch/$file") == "${pe_machine%% *}" ]] || fail "$arch/$file is not ${pe_machine%% *}"
+    read_pe "$unpacked/$arch/$file"
+    expect "$arch/$file is ${pe_machine%% *}" "$pe_machine" "$(fact machine)"
     expect "$arch/$file names Windows $windows_version as its system and subsystem" \
-      "$windows_version $windows_version " "$(pe_versions "$unpacked/$arch/$file")"
+      "$windows_version $windows_version" "$(fact windows_versions)"
   done
 done
 

@@ -16,6 +16,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 # shellcheck source=tests/common/expect.sh
 source "$here/../common/expect.sh"
+# shellcheck source=tests/windows/pe_facts.sh
+source "$top/tests/windows/pe_facts.sh"
 # shellcheck source=scripts/arguments
 source "$top/scripts/arguments"
 (($# == 1)) || usage
@@ -63,15 +65,10 @@ changed=$work/changed
 mkdir -p "$changed/zip" "$changed/nupkg"
 cp "$work/published/$name.zip" "$changed/"
 (cd "$changed/zip" && unzip -q "../$name.zip")
-places=$(/usr/bin/python3 - "$changed/zip/$name/x64/bin/VornQX.dll" "$changed/zip/$name/x86/bin/qxlist.exe" <<'PY'
-import sys
-import pefile
-dll, exe = (pefile.PE(path, fast_load=True) for path in sys.argv[1:])
-text = next(s for s in dll.sections if s.Name.rstrip(b"\0") == b".text")
-print(text.PointerToRawData + 0x10, exe.OPTIONAL_HEADER.get_field_absolute_offset("CheckSum") + 1)
-PY
-)
-read -r text_byte checksum_byte <<<"$places"
+read_pe "$changed/zip/$name/x64/bin/VornQX.dll"
+text_byte=$(($(tr ' ' '\n' <<<"$(fact section_offsets)" | sed -n 's/^\.text=//p') + 0x10))
+read_pe "$changed/zip/$name/x86/bin/qxlist.exe"
+checksum_byte=$(($(fact checksum_offset) + 1))
 changes="zip|$name.zip|$name/x64/bin/VornQX.dll|$text_byte
 zip|$name.zip|$name/x86/bin/qxlist.exe|$checksum_byte
 zip|$name.zip|$name/LICENSE|4"

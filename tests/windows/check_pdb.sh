@@ -3,7 +3,7 @@
 # names it bare and carries its GUID and age, holds the arch's entries, it
 # places the DLL's own functions at the DLL's addresses and at lines of
 # their sources, it names no library of the build machine, and it holds the
-# SHA-256 of each source. The DLL as pefile reads it (pe_facts.py), the PDB
+# SHA-256 of each source. The DLL as pefile reads it (scripts/pe-facts), the PDB
 # as llvm-pdbutil does.
 # usage: check_pdb.sh VornQX.dll LLVM-PDBUTIL EXPORTS DEBUG-ENTRIES
 # EXPORTS is the export table's "ORDINAL=NAME ..." (library/exports.table);

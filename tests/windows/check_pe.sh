@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the built DLL's file: machine, exports, imports, what it carries
 # besides its code, hardening, and the load configuration, as pefile reads
-# them (pe_facts.py), and the entry point's code as llvm-objdump reads it.
+# them (scripts/pe-facts), and the entry point's code as llvm-objdump reads it.
 # usage: check_pe.sh VornQX.dll LLVM-OBJDUMP MACHINE FLAGS ENTRY RELOCATIONS LOAD-CONFIG-SIZE EXPORTS
 # MACHINE, FLAGS, ENTRY, RELOCATIONS and LOAD-CONFIG-SIZE are the arch's
 # VORNQX_PE_* facts (cmake/arch/); EXPORTS is the export table's

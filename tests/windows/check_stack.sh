@@ -3,6 +3,9 @@
 # list, as the disassembly of CODE, the objects and archives linked into the
 # DLL (';'-separated), gives it (measure.sh): the deepest path of calls,
 # each function's part its frame with what it pushes for the next call.
+# The compiler's -fstack-usage would give only its planned frame of each
+# function it compiled: this reads the code as linked, archives' members
+# too, with every push, and walks the same call graph from relocations.
 # usage: check_stack.sh LLVM-OBJDUMP EXPORT-LIST LIMIT-BYTES CODE
 set -euo pipefail
 here=$(dirname "$0")

@@ -59,9 +59,15 @@ scripts/install-deps test demo|2|usage: install-deps [--list] [test|demo|release
 scripts/install-deps --list bogus|2|install-deps: 'bogus' is not one of the jobs
 scripts/install-deps --list test demo|2|usage: install-deps [--list] [test|demo|release|arm64]
 scripts/install-deps test --list|2|usage: install-deps [--list] [test|demo|release|arm64]
-scripts/managed-assemblies|2|usage: managed-assemblies FILE...
 scripts/nuget-package tree|2|usage: scripts/nuget-package TREE OUTFILE
 scripts/nuget-package nothing out.nupkg|2|nuget-package: no release tree nothing
+scripts/pe-facts|2|usage: pe-facts facts FILE
+scripts/pe-facts facts file other|2|usage: pe-facts facts FILE
+scripts/pe-facts managed|2|usage: pe-facts facts FILE
+scripts/pe-facts certificate file|2|usage: pe-facts facts FILE
+scripts/pe-facts differ exact file|2|usage: pe-facts facts FILE
+scripts/pe-facts differ loose file file|2|pe-facts: 'loose' is neither exact nor without-pdb-fields
+scripts/pe-facts headers file|2|pe-facts: 'headers' is not one of facts, managed, certificate, differ
 scripts/release dist other|2|usage: scripts/release [OUTDIR]    (default: dist)
 scripts/test extra|2|usage: scripts/test [--quick]
 scripts/test --quick extra|2|usage: scripts/test [--quick]

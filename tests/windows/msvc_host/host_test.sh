@@ -31,6 +31,8 @@ target=$(arch_fact "$1" "$target_fact" 2>/dev/null) ||
 arch=$1 include=$2 lib=$3 bin=$4 base=$5 work=$6 drives=$7
 # shellcheck source=tests/common/expect.sh
 source "$top/tests/common/expect.sh"
+# shellcheck source=tests/windows/pe_facts.sh
+source "$top/tests/windows/pe_facts.sh"
 expected=$("$top/scripts/drives-expectation" "$drives")
 other=${expected}C  # never a list: C would come first
 
@@ -52,12 +54,11 @@ build host "$expected"
 build host_other "$other"
 cp "$bin/VornQX.dll" "$work/bin/"
 
-# Without the hints, which GNU dlltool 2.40 writes as ordinals and later
-# ones as places in the name table: the loader binds by name.
-imports=$(llvm-readobj --coff-imports "$work/bin/host.exe" | grep -E '^ *(Name|Symbol):' |
-  sed 's/ ([0-9]*)$//' | tr '\n' ' ' | tr -s ' ')
+# The hints, which GNU dlltool 2.40 writes as ordinals and later ones as
+# places in the name table, aside: the loader binds by name.
+read_pe "$work/bin/host.exe"
 expect "the host imports FindNewQX and GetQXList by name from VornQX.dll only" \
-  " Name: VornQX.dll Symbol: FindNewQX Symbol: GetQXList " "$imports"
+  "VORNQX.DLL!FindNewQX VORNQX.DLL!GetQXList" "$(fact imports)"
 
 # The command fails, so that wine-drives keeps the prefix, unless both hosts
 # exit as they should.

@@ -1,14 +1,28 @@
-"""Prints what a PE file holds, as pefile reads it, one "NAME: VALUE" a line,
-for tests/windows/check_pe.sh and check_pdb.sh to hold against what the
-DLL must be. Numbers are hex; lists are words. A fact the file lacks is
-left out, so its check fails by name.
-usage: pe_facts.py FILE
+"""The project's one reader of PE files, by pefile; run by scripts/pe-facts,
+which checks its command line.
+  facts FILE           what the file holds, one "NAME: VALUE" a line, for the
+                       checks to hold against what it must be. Numbers are
+                       hex; lists are words. A fact the file lacks is left
+                       out, so its check fails by name.
+  managed FILE...      those that are managed assemblies (a CLI header), one
+                       a line; a file pefile cannot read is none.
+  certificate FILE OUT the PKCS#7 SignedData of the certificate table into
+                       OUT; exit 1 when there is none.
+  differ MODE A B      where A and B differ (exit 1), or nothing (exit 0);
+                       MODE without-pdb-fields sets aside the fields that
+                       follow from the PDB (CodeView GUID and age, CheckSum).
 """
 
+import struct
 import sys
 import uuid
 
-import pefile
+try:
+    import pefile
+except ImportError:
+    print(f"pe-facts: {sys.executable} does not import pefile; install python3-pefile"
+          " (scripts/install-deps, as root)", file=sys.stderr)
+    sys.exit(1)
 
 # The extended DLL characteristics' flags (a debug entry of their own),
 # which pefile does not name.
@@ -30,7 +44,7 @@ def pefile_flags(prefix, table):
     return {name[len(prefix):]: bit for name, bit in pefile.retrieve_flags(table, prefix)}
 
 
-def main(path):
+def print_facts(path):
     pe = pefile.PE(path)
     header, optional = pe.FILE_HEADER, pe.OPTIONAL_HEADER
     base = optional.ImageBase
@@ -64,6 +78,10 @@ def main(path):
     facts["dll_flags"] = flag_names(
         optional.DllCharacteristics,
         pefile_flags("IMAGE_DLLCHARACTERISTICS_", pefile.DLL_CHARACTERISTICS))
+    facts["windows_versions"] = (
+        f"{optional.MajorOperatingSystemVersion}.{optional.MinorOperatingSystemVersion} "
+        f"{optional.MajorSubsystemVersion}.{optional.MinorSubsystemVersion}")
+    facts["checksum_offset"] = f"0x{optional.get_field_absolute_offset('CheckSum'):X}"
     facts["image_base"] = f"0x{base:X}"
     facts["entry"] = f"0x{optional.AddressOfEntryPoint:X}"
     tls = directory("IMAGE_DIRECTORY_ENTRY_TLS")
@@ -71,6 +89,7 @@ def main(path):
 
     facts["sections"] = [name_of(s) for s in pe.sections]
     facts["section_rvas"] = [f"0x{s.VirtualAddress:X}" for s in pe.sections]
+    facts["section_offsets"] = [f"{name_of(s)}=0x{s.PointerToRawData:X}" for s in pe.sections]
     facts["writable_executable"] = [name_of(s) for s in pe.sections
                                     if s.IMAGE_SCN_MEM_WRITE and s.IMAGE_SCN_MEM_EXECUTE]
     facts["writable_bytes"] = str(sum(s.Misc_VirtualSize for s in pe.sections
@@ -155,8 +174,105 @@ def main(path):
         print(f"{name}: {value if isinstance(value, str) else ' '.join(value)}")
 
 
+def managed(paths):
+    cli = pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_COM_DESCRIPTOR"]
+    for path in paths:
+        try:
+            if pefile.PE(path, fast_load=True).OPTIONAL_HEADER.DATA_DIRECTORY[cli].VirtualAddress:
+                print(path)
+        except pefile.PEFormatError:
+            pass
+
+
+def certificate(path, out):
+    """The certificate table's signature as it is stored: osslsigncode's
+    extract-signature writes it in other forms in other versions (Debian
+    12's with the table entry's header)."""
+    pe = pefile.PE(path, fast_load=True)
+    table = pe.OPTIONAL_HEADER.DATA_DIRECTORY[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_SECURITY"]]
+    entry = pe.__data__[table.VirtualAddress:table.VirtualAddress + table.Size]
+    # WIN_CERTIFICATE: its length, revision and type (2: PKCS#7 SignedData).
+    if not table.VirtualAddress or len(entry) < 12 or struct.unpack_from("<IHH", entry)[2] != 2:
+        sys.exit(1)
+    der = entry[8:struct.unpack_from("<I", entry)[0]]
+    # Without the table's padding: the outer SEQUENCE's own length.
+    if der[0] != 0x30:
+        sys.exit(1)
+    count = der[1] & 0x7F  # of the length's own bytes, in the long form
+    size = 2 + der[1] if der[1] < 0x80 else 2 + count + int.from_bytes(der[2:2 + count], "big")
+    with open(out, "wb") as file:
+        file.write(der[:size])
+
+
+def differ(mode, *paths):
+    data = [bytearray(open(path, "rb").read()) for path in paths]
+
+    def parse(blob):
+        try:
+            pe = pefile.PE(data=bytes(blob), fast_load=True)
+        except pefile.PEFormatError:
+            return None
+        pe.parse_data_directories(
+            directories=[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_DEBUG"]])
+        return pe
+
+    pes = [parse(blob) for blob in data]
+    if mode == "without-pdb-fields" and all(pes):
+        for pe, blob in zip(pes, data):
+            fields = [(pe.OPTIONAL_HEADER.get_field_absolute_offset("CheckSum"), 4)]
+            for entry in getattr(pe, "DIRECTORY_ENTRY_DEBUG", []):
+                cv = entry.entry
+                if entry.struct.Type == 2 and cv is not None and cv.CvSignature == b"RSDS":
+                    start = entry.struct.PointerToRawData
+                    fields += [(start + 4, 16), (start + 20, 4)]  # GUID, age
+            for start, size in fields:
+                blob[start:start + size] = bytes(size)
+    if data[0] == data[1]:
+        return
+
+    def where(pe, blob, offset):
+        if pe is None:
+            line = blob[:offset].count(b"\n") + 1
+            return f"byte {offset:#x}" + (f" (line {line})" if b"\0" not in blob else "")
+        best = None  # the innermost structure of pefile's that holds the byte
+        for s in pe.__structures__:
+            start = s.get_file_offset()
+            if start <= offset < start + s.sizeof() and (best is None or start >= best.get_file_offset()):
+                best = s
+        field = ""
+        if best is not None:
+            rel = offset - best.get_file_offset()
+            names = [n for n, o in sorted(best.__field_offsets__.items(), key=lambda i: i[1]) if o <= rel]
+            field = f" ({best.name}.{names[-1]})" if names else f" ({best.name})"
+        for section in pe.sections:
+            start = section.PointerToRawData
+            if start <= offset < start + section.SizeOfRawData:
+                name = section.Name.rstrip(b"\0").decode("ascii", "replace")
+                return f"section {name} at {offset - start:#x} (file offset {offset:#x}){field}"
+        if offset < pe.OPTIONAL_HEADER.SizeOfHeaders:
+            return f"the PE headers at {offset:#x}{field}"
+        return f"after the sections (a signature or appended data) at {offset:#x}"
+
+    a, b = data
+    runs, offset = [], 0  # (start, size): a run takes in gaps of up to 8 equal bytes
+    end = min(len(a), len(b))
+    while offset < end:
+        if a[offset] != b[offset]:
+            if runs and offset - sum(runs[-1]) <= 8:
+                runs[-1] = (runs[-1][0], offset + 1 - runs[-1][0])
+            else:
+                runs.append((offset, 1))
+        offset += 1
+    lines = [f"{where(pes[0], a, start)}, {size} byte{'s' if size > 1 else ''}" for start, size in runs]
+    if len(a) != len(b):
+        lines.append(f"size {len(a)} bytes, the second file's {len(b)}")
+    shown = lines[:8] + ([f"and {len(lines) - 8} more places"] if len(lines) > 8 else [])
+    print("\n".join(shown))
+    sys.exit(1)
+
+
+COMMANDS = {"facts": print_facts, "managed": lambda *paths: managed(paths),
+            "certificate": certificate, "differ": differ}
+
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        print(__doc__.strip().splitlines()[-1], file=sys.stderr)
-        sys.exit(2)  # a bad command line, as the scripts' usage exits
-    main(sys.argv[1])
+    COMMANDS[sys.argv[1]](*sys.argv[2:])
