@@ -5,6 +5,7 @@ left out, so its check fails by name.
 usage: pe_facts.py FILE
 """
 
+import hashlib
 import sys
 import uuid
 
@@ -131,6 +132,14 @@ def main(path):
         for name in kind.directory.entries:
             languages.update(str(language.id) for language in name.directory.entries)
     facts["resource_languages"] = sorted(languages)
+    # The version record's bytes, by their SHA-256.
+    for kind in resources.entries if resources else []:
+        if kind.id == pefile.RESOURCE_TYPE["RT_VERSION"]:
+            for name in kind.directory.entries:
+                for language in name.directory.entries:
+                    data = language.data.struct
+                    record = pe.get_data(data.OffsetToData, data.Size)
+                    facts["version_record"] = hashlib.sha256(record).hexdigest()
 
     # The debug directory's entries by type, the extended DLL
     # characteristics' by their flags; the CodeView record's fields.
