@@ -9,8 +9,9 @@
 
 #include <stddef.h>
 #ifdef _MSC_VER
-// Wine's stdio.h declares _snprintf outside its extern "C" when not inline
-// (_NO_CRT_STDIO_INLINE, as the DLL builds it): a C++ name, else.
+// Wine's stdio.h declares _snprintf outside its extern "C" when it is not
+// inline (_NO_CRT_STDIO_INLINE, as the DLL is built): C++ would import a
+// mangled name.
 extern "C" {
 #include <stdio.h>
 }
