@@ -40,10 +40,11 @@ foreach(part msvcrt windows)
       "as scripts/install-deps installs them")
   endif()
 endforeach()
-# Wine 8's winnt.h defines, for lack of them elsewhere, _Interlocked*
-# functions that clang has as builtins: renamed out of their way.
 # Flags that hold paths are quoted, for a path with a space.
 set(flags "/imsvc \"${wine_msvcrt}\" /imsvc \"${wine_windows}\" /D_MSVCR_VER=0")
+# Wine 8's winnt.h defines _Interlocked* functions that clang has as
+# builtins: renamed out of their way (Wine 10's headers build as well with
+# them renamed).
 if(VORNQX_ARCH STREQUAL x86)
   set(clashes And64 CompareExchangePointer Decrement64 ExchangeAdd64
     ExchangePointer Increment64 Or64 Xor64)
