@@ -13,6 +13,7 @@ which checks its command line.
                        follow from the PDB (CodeView GUID and age, CheckSum).
 """
 
+import hashlib
 import struct
 import sys
 import uuid
@@ -150,6 +151,14 @@ def print_facts(path):
         for name in kind.directory.entries:
             languages.update(str(language.id) for language in name.directory.entries)
     facts["resource_languages"] = sorted(languages)
+    # The version record's bytes, by their SHA-256.
+    for kind in resources.entries if resources else []:
+        if kind.id == pefile.RESOURCE_TYPE["RT_VERSION"]:
+            for name in kind.directory.entries:
+                for language in name.directory.entries:
+                    data = language.data.struct
+                    record = pe.get_data(data.OffsetToData, data.Size)
+                    facts["version_record"] = hashlib.sha256(record).hexdigest()
 
     # The debug directory's entries by type, the extended DLL
     # characteristics' by their flags; the CodeView record's fields.

@@ -8,7 +8,7 @@ set(VORNQX_DLL_ENTRY DllMain)
 set(VORNQX_CODE_OPTIONS "")
 # Shadow-stack (CET) compatible: a host that enforces CET loads it. Nothing
 # here longjmps, throws or switches stacks.
-set(VORNQX_DLL_LINK_OPTIONS -Wl,-Xlink=-cetcompat)
+set(VORNQX_DLL_LINK_OPTIONS -cetcompat)
 # The preferred base (see x86.cmake), above 4 GiB as 64-bit images go, clear
 # of lld's and MSVC's default (0x1_80000000), Wine's DLLs (0x1_70000000 to
 # 0x3_C0000000, and a few below 4 GiB), GNU ld's bases from the file name

@@ -15,7 +15,9 @@ set(VORNQX_DLL_ENTRY _DllMain@12)
 # library's whole stack cost. It writes no unwind tables for it either.
 # Nothing unwinds through the library, so it installs no SEH handler.
 set(VORNQX_CODE_OPTIONS "")
-set(VORNQX_DLL_LINK_OPTIONS -Wl,--no-seh)
+# The DLL's link options of the arch, in lld-link's spelling, which the
+# MinGW link passes through (library/CMakeLists.txt).
+set(VORNQX_DLL_LINK_OPTIONS -noseh)
 # The DLL's preferred base, where a loader that honours it (Wine 8) maps it
 # when that is free; Windows' ASLR and Wine 10 map a DYNAMIC_BASE DLL where
 # they choose (Wine 10 just below its own DLLs). lld's default, 0x10000000

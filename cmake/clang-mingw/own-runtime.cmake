@@ -60,25 +60,8 @@ if(NOT in_try_compile)
     file(REMOVE_RECURSE ${earlier})
   endif()
   file(MAKE_DIRECTORY ${runtime})
-  # The lists name __stdcall functions decorated (GetDriveTypeA@4), as
-  # 32-bit x86 callers do, and llvm-dlltool takes that off the names it
-  # imports (-k); the other arches' lists go without.
-  foreach(list IN LISTS import_lists)
-    get_filename_component(dll ${list} NAME_WE)
-    configure_file(${list} ${runtime}/${dll}.def COPYONLY)
-    if(NOT VORNQX_DECORATED_EXPORTS)
-      file(READ ${list} exports)
-      string(REGEX REPLACE "@[0-9]+" "" exports "${exports}")
-      file(WRITE ${runtime}/${dll}.def "${exports}")
-    endif()
-    set(kill_at "")
-    if(VORNQX_DECORATED_EXPORTS)
-      set(kill_at -k)
-    endif()
-    execute_process(COMMAND ${dlltool} -m ${VORNQX_DLLTOOL_MACHINE} ${kill_at}
-      -d ${runtime}/${dll}.def
-      -l ${runtime}/lib${dll}.a COMMAND_ERROR_IS_FATAL ANY)
-  endforeach()
+  include(${CMAKE_CURRENT_LIST_DIR}/../import-libraries.cmake)
+  vornqx_import_libraries(${dlltool} ${runtime} libNAME.a)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/crt.c ${runtime}/crt.c COPYONLY)
   execute_process(COMMAND ${clang} --target=${VORNQX_MINGW_TARGET}
     ${vornqx_own_compile_C} -isystem ${mingw_headers} -O2 -Wall -Wextra -Werror

@@ -122,10 +122,13 @@ tests/windows/check_stack.sh /bin/sh file 6k file|2|check_stack.sh: LIMIT-BYTES 
 tests/windows/check_stack.sh /bin/sh nothing 640 file|2|check_stack.sh: EXPORT-LIST 'nothing' is not a file
 tests/windows/check_stack.sh file file 640 file|2|check_stack.sh: LLVM-OBJDUMP 'file' is not a program
 tests/windows/check_stack.sh|2|usage: check_stack.sh LLVM-OBJDUMP EXPORT-LIST LIMIT-BYTES CODE
-tests/windows/consumer_test.sh tree fake-base out file|2|usage: consumer_test.sh BUILD-DIR BASE-PREFIX WORK-DIR TOOLCHAIN-FILE DRIVES-FILE
+tests/windows/consumer_test.sh tree fake-base out file|2|usage: consumer_test.sh BUILD-DIR BASE-PREFIX WORK-DIR TOOLCHAIN-FILE DRIVES-FILE [mingw|msvc]
 tests/windows/consumer_test.sh tree fake-base out file two.drives|2|consumer_test.sh: BUILD-DIR 'tree' is not a build tree
 tests/windows/consumer_test.sh cache fake-base full file two.drives|2|consumer_test.sh: full holds files that consumer_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
+tests/windows/consumer_test.sh cache fake-base out file two.drives gnu|2|consumer_test.sh: MODE 'gnu' is neither mingw nor msvc
 tests/windows/demo_test.sh extra|2|usage: demo_test.sh (run by scripts/wine-drives)
+tests/windows/msvc_dll_test.sh file|2|usage: msvc_dll_test.sh MSVC-DLL MINGW-DLL
+tests/windows/msvc_dll_test.sh file nothing|2|msvc_dll_test.sh: 'nothing' is not a file
 tests/windows/msvc_host/host_test.sh x86 include bin bin fake-base out|2|usage: host_test.sh ARCH INCLUDE-DIR LIB-DIR BIN-DIR BASE-PREFIX WORK-DIR DRIVES-FILE [msvc|mingw]
 tests/windows/msvc_host/host_test.sh x86 include bin bin fake-base out two.drives gnu|2|host_test.sh: ABI 'gnu' is neither msvc nor mingw
 tests/windows/msvc_host/host_test.sh x86 include bin bin fake-base out two.drives mingw|2|host_test.sh: LIB-DIR 'bin' holds no libVornQX.dll.a
@@ -134,7 +137,7 @@ tests/windows/msvc_host/host_test.sh x86 include bin bin fake-base out two.drive
 tests/windows/msvc_host/host_test.sh x86 include built built fake-base full two.drives|2|host_test.sh: full holds files that host_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/windows/qxlist_test.sh extra|2|usage: qxlist_test.sh (run by scripts/wine-drives)
 tests/windows/relay_test.sh extra|2|usage: relay_test.sh
-tests/windows/reproducible_test.sh out|2|usage: reproducible_test.sh WORK-DIR TOOLCHAIN-FILE
+tests/windows/reproducible_test.sh out|2|usage: reproducible_test.sh WORK-DIR TOOLCHAIN-FILE [CMAKE-ARG...]
 tests/windows/reproducible_test.sh out nothing|2|reproducible_test.sh: TOOLCHAIN-FILE 'nothing' is not a file
 tests/windows/reproducible_test.sh full file|2|reproducible_test.sh: full holds files that reproducible_test.sh did not make; not removing it (remove it yourself, or name a new or empty folder)
 tests/windows/scripts_test.sh win32|2|usage: scripts_test.sh PREFIX-KIND WORK-DIR
