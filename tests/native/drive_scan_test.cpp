@@ -1,3 +1,7 @@
+// The scan over a fake platform: a table of drive layouts (types, markers,
+// failing services), each taking exactly the marked drives of the accepted
+// types with exactly the expected calls and paths; and nothing kept between
+// scans.
 #include "drive_scan.h"
 
 #include <gtest/gtest.h>

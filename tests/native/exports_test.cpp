@@ -1,3 +1,6 @@
+// The two exports over a fake platform: null arguments return before any
+// call, the list buffer is written up to its NUL only, and FindNewQX keeps
+// the polling contract, also against its definition on random sequences.
 #include <gtest/gtest.h>
 
 #include <cstring>

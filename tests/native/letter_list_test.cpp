@@ -1,3 +1,5 @@
+// The list for a table of masks: the letters in order and one NUL, and not
+// a byte written past them.
 #include "letter_list.h"
 
 #include <gtest/gtest.h>
