@@ -2,7 +2,8 @@
 # Checks the DLL's PDB: it lies beside the DLL, the DLL's debug directory
 # names it bare and carries its GUID and age, holds the arch's entries, it
 # places the DLL's own functions at the DLL's addresses and at lines of
-# their sources, it names no library of the build machine, and it holds the
+# their sources (every export among them), none of its modules is a
+# library of the build machine (MinGW-w64's or GCC's), and it holds the
 # SHA-256 of each source. The DLL as pefile reads it (scripts/pe-facts), the PDB
 # as llvm-pdbutil does.
 # usage: check_pdb.sh VornQX.dll LLVM-PDBUTIL EXPORTS DEBUG-ENTRIES

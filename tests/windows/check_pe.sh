@@ -1,7 +1,15 @@
 #!/usr/bin/env bash
-# Checks the built DLL's file: machine, exports, imports, what it carries
-# besides its code, hardening, and the load configuration, as pefile reads
-# them (scripts/pe-facts), and the entry point's code as llvm-objdump reads it.
+# Checks the built DLL's file, as pefile reads it (scripts/pe-facts), and
+# the entry point's code as llvm-objdump reads it: the machine; exactly the
+# export table's exports at their ordinals; the four imports; an entry that
+# returns TRUE; no runtime sections or TLS, and exactly the sections of
+# code, read-only data (the debug record and 64-bit's unwind table merged
+# in), the loader's data, resources and relocations; the hardening flags
+# and no W+X section; a load configuration of the arch's size with Control
+# Flow Guard's flags and a guard table of exactly the exports and the
+# entry, the default cookie, no writable data but the cookie and the guard
+# check slot, base relocations only where the arch's facts say; neutral
+# resources; at most 8 KiB.
 # usage: check_pe.sh VornQX.dll LLVM-OBJDUMP MACHINE FLAGS ENTRY RELOCATIONS LOAD-CONFIG-SIZE EXPORTS
 # MACHINE, FLAGS, ENTRY, RELOCATIONS and LOAD-CONFIG-SIZE are the arch's
 # VORNQX_PE_* facts (cmake/arch/); EXPORTS is the export table's
