@@ -7,7 +7,10 @@ const path = require('path');
 if (process.platform !== 'win32') {
   throw new Error(`vornqx: VornQX.dll runs on Windows (win32), not on ${process.platform}`);
 }
-const dll = path.join(__dirname, `win32-${process.arch}`, 'VornQX.dll');
+// In an Electron app, Windows loads no DLL from inside app.asar: its
+// packagers put native files in app.asar.unpacked.
+const dll = path.join(__dirname.replace(/app\.asar(?=$|[\\/])/, 'app.asar.unpacked'),
+  `win32-${process.arch}`, 'VornQX.dll');
 if (!fs.existsSync(dll)) {
   throw new Error(`vornqx: no VornQX.dll for the arch ${process.arch} (${dll})`);
 }

@@ -101,7 +101,7 @@ expect "a zip of no package first on PATH stops the release, which names it and 
 cannot name it (put Debian's tools first on PATH); written: no" \
   "$status: $(tail -n 1 "$work/foreign.log"); written: $([[ -e $work/foreign-out ]] && echo yes || echo no)"
 
-for file in "$name.zip" "VornQX.$version.nupkg" SHA256SUMS; do
+for file in "$name.zip" "VornQX.$version.nupkg" "vornqx-$version.tgz" SHA256SUMS; do
   if cmp "$work/first/$file" "$work/second/$file"; then
     echo "ok: the clean and the hostile runs give the same $file"
   else
@@ -153,8 +153,9 @@ else
   fail "SHA256SUMS does not hold"
 fi
 sums_list=$(cut -c67- "$work/first/SHA256SUMS")
-[[ $sums_list == "$(printf '%s\n%s\n%s' "$name.zip" "VornQX.$version.nupkg" "$expected_list")" ]] ||
-  fail "SHA256SUMS should list the zip, the NuGet package, then every file in the zip"
+[[ $sums_list == "$(printf '%s\n%s\n%s\n%s' "$name.zip" "VornQX.$version.nupkg" "vornqx-$version.tgz" \
+  "$expected_list")" ]] ||
+  fail "SHA256SUMS should list the zip, the NuGet package, the npm package, then every file in the zip"
 
 unpacked=$work/first/$name
 check_buildinfo "$unpacked" no "$commit_time"

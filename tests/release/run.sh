@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The release tests: the archive and its reproducibility, the NuGet
-# package (with the .NET SDK under Wine), then signing, then the host
+# package (with the .NET SDK under Wine), the npm package and the README's
+# JavaScript (on Windows Node.js under Wine), then signing, then the host
 # snippets, the C# programs on .NET and the C and C++ instructions of the
 # user's README against the archive, and its pkg-config and Meson builds;
 # then scripts/verify-release on releases of this commit.
@@ -35,6 +36,7 @@ mkdir -p "$work"
 release=$work/release/first/VornQX-$("$top/scripts/version")-windows
 "$here/release_test.sh" "$work/release"
 "$here/nuget_test.sh" "$work/release/first" "$work/nuget"
+"$here/node_test.sh" "$work/release/first" "$work/node"
 "$here/signing_test.sh" "$release" "$work/signing"
 "$here/snippets_test.sh" "$release" "$work/snippets"
 "$here/dotnet_test.sh" "$release" "$work/dotnet"
