@@ -95,7 +95,7 @@ while IFS='|' read -r folder archive file offset; do
   printf '%b' "\\$(printf %03o $(((byte + 1) % 256)))" |
     dd of="$changed/$folder/$file" bs=1 seek="$offset" conv=notrunc status=none
   touch -d "@$epoch" "$changed/$folder/$file"
-  if [[ $archive == *.tgz ]]; then  # packed again as scripts/npm-package packs it
+  if [[ $archive == *.tgz ]]; then  # packed again with the same names, modes and times
     (cd "$changed/$folder" && find package -type f | LC_ALL=C sort |
       tar -c --format=ustar --no-recursion --owner=0 --group=0 --numeric-owner -T - -f - |
       gzip -9 -n >"../$archive")
