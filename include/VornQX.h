@@ -13,9 +13,9 @@
  * only: the DLL's version record, the CMake package and the release read it
  * from these lines. */
 #define VORNQX_VERSION_MAJOR 1
-#define VORNQX_VERSION_MINOR 2
+#define VORNQX_VERSION_MINOR 3
 #define VORNQX_VERSION_PATCH 0
-/* "1.2.0", one string literal, as resource compilers take it too. */
+/* "1.3.0", one string literal, as resource compilers take it too. */
 #define VORNQX_VERSION_STRING                                      \
   VORNQX_VERSION_TEXT_(VORNQX_VERSION_MAJOR, VORNQX_VERSION_MINOR, \
                        VORNQX_VERSION_PATCH)

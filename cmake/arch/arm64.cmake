@@ -27,6 +27,7 @@ set(VORNQX_HOST_SNIPPETS OFF)
 set(VORNQX_GOARCH arm64)
 set(VORNQX_FPC_TARGET win64)
 set(VORNQX_FPC_CPU aarch64)
+set(VORNQX_NODE_ARCH arm64)
 # Its programs run in Debian 12's arm64 Wine, in the emulated arm64 root
 # of this name in the user's cache (scripts/arm64-root); the other arches
 # use the host's Wine.

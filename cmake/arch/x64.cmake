@@ -24,6 +24,7 @@ set(VORNQX_HOST_SNIPPETS ON)
 set(VORNQX_GOARCH amd64)
 set(VORNQX_FPC_TARGET win64)
 set(VORNQX_FPC_CPU x86_64)
+set(VORNQX_NODE_ARCH x64)
 set(VORNQX_WINE_ROOT "")
 set(VORNQX_CXX_RUNTIME ON)
 # x64 frames hold more: saved registers of 8 bytes, the 32 bytes of home

@@ -45,6 +45,9 @@ set(VORNQX_HOST_SNIPPETS ON)
 set(VORNQX_GOARCH 386)
 set(VORNQX_FPC_TARGET win32)
 set(VORNQX_FPC_CPU i386)
+# Node.js's name of the arch (process.arch; npm's "cpu"): the npm package's
+# win32-<name>/ folder (scripts/npm-package).
+set(VORNQX_NODE_ARCH ia32)
 # The host's Wine runs the programs; an arch whose Wine lives in an
 # emulated root names the root (arm64.cmake).
 set(VORNQX_WINE_ROOT "")

@@ -4,10 +4,10 @@
 #   archive_layout WHAT ARCHIVE EPOCH LAYOUT
 # ARCHIVE (a zip such as the release's and the .nupkg, or a .tgz such as
 # npm packs) must hold exactly the entries of LAYOUT, lines "MODE NAME"
-# (MODE in octal, e.g. 644), each with its mode and dated EPOCH. A zip
-# lists its entries sorted (the release's scripts sort them) and dates them
-# in even seconds, rounding up; its entries carry no extra field. npm pack
-# writes its own order, so a .tgz's is not checked.
+# (MODE in octal, e.g. 644), each with its mode and dated EPOCH, sorted by
+# name (the release's scripts write them so). A zip dates them in even
+# seconds, rounding up, and its entries carry no extra field; a .tgz's are
+# owned by user and group 0.
 #   archive_entries ARCHIVE
 #                       its entries as "MODE STAMP NAME" lines, in its
 #                       order: MODE in octal, STAMP the UTC time as
@@ -16,7 +16,7 @@
 archive_entries() {
   case $1 in
     *.tgz | *.tar.gz)
-      TZ=UTC tar --full-time -tvzf "$1" | sed -E \
+      TZ=UTC tar --numeric-owner --full-time -tvzf "$1" | sed -E \
         's/^([^ ]+) +[^ ]+ +[^ ]+ +([0-9]{4})-([0-9]{2})-([0-9]{2}) ([0-9]{2}):([0-9]{2}):([0-9]{2}) (.*)$/\1 \2\3\4.\5\6\7 \8/' ;;
     *)
       TZ=UTC zipinfo -T "$1" | grep -E '^[-d][-rwxsStT]{9} ' |
@@ -40,14 +40,14 @@ archive_layout() {
   listed=$(archive_entries "$archive")
   names=$(cut -d' ' -f3- <<<"$listed")
   stamp=$epoch
+  expect "$what holds exactly the expected files, sorted" \
+    "$(cut -d' ' -f2- <<<"$layout" | LC_ALL=C sort)" "$names"
   case $archive in
     *.tgz | *.tar.gz)
-      expect "$what holds exactly the expected files" "$(cut -d' ' -f2- <<<"$layout" | LC_ALL=C sort)" \
-        "$(LC_ALL=C sort <<<"$names")" ;;
+      expect "every entry of $what is owned by 0/0" 0/0 \
+        "$(TZ=UTC tar --numeric-owner -tvzf "$archive" | awk '{print $2}' | sort -u)" ;;
     *)
       stamp=$(((epoch + 1) / 2 * 2))
-      expect "$what holds exactly the expected files, sorted" \
-        "$(cut -d' ' -f2- <<<"$layout" | LC_ALL=C sort)" "$names"
       expect "no entry of $what carries an extra field" "$(wc -l <<<"$names")" \
         "$(zipinfo -v "$archive" | grep -c 'length of extra field: *0 bytes')" ;;
   esac

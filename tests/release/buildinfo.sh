@@ -4,7 +4,8 @@
 # unpacked release's BUILDINFO to name this commit, EPOCH, this Debian
 # release and SIGNED (yes or no), and, at the versions dpkg-query gives,
 # the packages of the clang and lld that the PDBs say built them, that
-# clang's llvm, the mingw-w64 headers, cmake, zip and the PACKAGEs.
+# clang's llvm, the mingw-w64 headers, cmake, zip, python3-minimal, gzip
+# and the PACKAGEs.
 check_buildinfo() {
   local release=$1 signed=$2 epoch=$3 top clang lld depends package version revision system
   shift 3
@@ -20,7 +21,7 @@ check_buildinfo() {
   revision=${revision#(} revision=${revision%)}
   depends=$(
     for package in "clang-${version%%.*}" "llvm-${version%%.*}" "$lld" mingw-w64-common \
-      mingw-w64-i686-dev mingw-w64-x86-64-dev cmake zip "$@"; do
+      mingw-w64-i686-dev mingw-w64-x86-64-dev cmake zip python3-minimal gzip "$@"; do
       echo " $package (= $(dpkg-query -W -f '${Version}' "$package")),"
     done | LC_ALL=C sort | sed '$s/,$//'
   )

@@ -124,7 +124,7 @@ cannot name it (put Debian's tools first on PATH); building lines: 0; in OUTDIR:
  in OUTDIR: $(ls -A "$work/foreign-out" 2>&1); left in TMPDIR: $(ls -A "$work/foreign-tmp")"
 
 for run in second side-1 side-2; do
-  for file in "$name.zip" "VornQX.$version.nupkg" SHA256SUMS; do
+  for file in "$name.zip" "VornQX.$version.nupkg" "vornqx-$version.tgz" SHA256SUMS; do
     if cmp "$first/$file" "$work/$run/$file"; then
       echo "ok: the shared release and the $run run give the same $file"
     else
@@ -163,8 +163,9 @@ else
   fail "SHA256SUMS does not hold"
 fi
 sums_list=$(cut -c67- "$first/SHA256SUMS")
-[[ $sums_list == "$(printf '%s\n%s\n%s' "$name.zip" "VornQX.$version.nupkg" "$expected_list")" ]] ||
-  fail "SHA256SUMS should list the zip, the NuGet package, then every file in the zip"
+[[ $sums_list == "$(printf '%s\n%s\n%s\n%s' "$name.zip" "VornQX.$version.nupkg" "vornqx-$version.tgz" \
+  "$expected_list")" ]] ||
+  fail "SHA256SUMS should list the zip, the NuGet package, the npm package, then every file in the zip"
 
 unpacked=$first/$name
 check_buildinfo "$unpacked" no "$commit_time"

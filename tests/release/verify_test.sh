@@ -5,11 +5,11 @@
 # brand-new root of the other Debian release, 13 on 12 and 12 on 13
 # (scripts/release-root, entered by root-run: exit 0, the PE files the same
 # but for their PDB fields, the PDBs and BUILDINFO named); and the release
-# with bytes changed in a DLL, a program's headers, a document and the
-# NuGet package's DLL when there is one (exit 1, each file named with its
-# section, header field or byte offset). The other release's root is kept,
-# made once, in the user's cache (scripts/debian-root); nothing of it stays
-# mounted or running.
+# with bytes changed in a DLL, a program's headers, a document, and the
+# NuGet and npm packages' DLLs when there are those (exit 1, each file named
+# with its section, header field or byte offset). The other release's root
+# is kept, made once, in the user's cache (scripts/debian-root); nothing of
+# it stays mounted or running.
 # usage: verify_test.sh WORK-DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -36,6 +36,7 @@ git clone -q --no-checkout "$top" "$work/source"
 git -C "$work/source" -c advice.detachedHead=false checkout -q "$commit"
 name=VornQX-$("$work/source/scripts/version")-windows
 nupkg=VornQX.$("$work/source/scripts/version").nupkg
+npm_package=vornqx-$("$work/source/scripts/version").tgz
 
 # verify CASE ZIP: runs verify-release on ZIP; its exit is $status, what it
 # printed $said.
@@ -57,12 +58,15 @@ expect "the release verifies: exit 0, last line 'identical'" "0 identical" "$sta
 if [[ -f $work/published/$nupkg ]]; then
   says "the NuGet package beside it is compared too" "$nupkg: the rebuild's, byte for byte"
 fi
+if [[ -f $work/published/$npm_package ]]; then
+  says "the npm package beside it is compared too" "$npm_package: the rebuild's, byte for byte"
+fi
 
 # One byte each of the x64 DLL's code, the x86 program's CheckSum and the
 # LICENSE, in a zip that is otherwise the release (times kept); and of the
 # x64 DLL's code in the NuGet package, when the release makes one.
 changed=$work/changed
-mkdir -p "$changed/zip" "$changed/nupkg"
+mkdir -p "$changed/zip" "$changed/nupkg" "$changed/tgz"
 cp "$work/published/$name.zip" "$changed/"
 (cd "$changed/zip" && unzip -q "../$name.zip")
 read_pe "$changed/zip/$name/x64/bin/VornQX.dll"
@@ -79,12 +83,25 @@ if [[ -f $work/published/$nupkg ]]; then
 else
   skipped "the NuGet package's check, as the release makes none"
 fi
+if [[ -f $work/published/$npm_package ]]; then
+  cp "$work/published/$npm_package" "$changed/"
+  tar -xzf "$changed/$npm_package" -C "$changed/tgz"
+  changes+=$'\n'"tgz|$npm_package|package/win32-x64/VornQX.dll|$text_byte"
+else
+  echo "skipped: the npm package's check, as the release makes none"
+fi
 while IFS='|' read -r folder archive file offset; do
   byte=$(od -An -tu1 -j "$offset" -N 1 "$changed/$folder/$file" | tr -d ' ')
   printf '%b' "\\$(printf %03o $(((byte + 1) % 256)))" |
     dd of="$changed/$folder/$file" bs=1 seek="$offset" conv=notrunc status=none
   touch -d "@$epoch" "$changed/$folder/$file"
-  (cd "$changed/$folder" && zip -q -X -9 "../$archive" "$file")
+  if [[ $archive == *.tgz ]]; then  # packed again with the same names, modes and times
+    (cd "$changed/$folder" && find package -type f | LC_ALL=C sort |
+      tar -c --format=ustar --no-recursion --owner=0 --group=0 --numeric-owner -T - -f - |
+      gzip -9 -n >"../$archive")
+  else
+    (cd "$changed/$folder" && zip -q -X -9 "../$archive" "$file")
+  fi
 done <<<"$changes"
 verify changed "$changed/$name.zip"
 expect "a changed release: exit 1" 1 "$status"
@@ -95,6 +112,9 @@ says "the changed program is named with its header field" \
 says "the changed document is named with its byte" "$name/LICENSE: byte 0x4 (line 1), 1 byte"
 if [[ -f $changed/$nupkg ]]; then
   says "the changed DLL in the NuGet package is named" "$nupkg: runtimes/win-x64/native/VornQX.dll: $text_place"
+fi
+if [[ -f $changed/$npm_package ]]; then
+  says "the changed DLL in the npm package is named" "$npm_package: package/win32-x64/VornQX.dll: $text_place"
 fi
 expect "nothing else differs in the changed release" "$(wc -l <<<"$changes")" "$(grep -c '^DIFFERS: ' <<<"$said")"
 
