@@ -23,3 +23,11 @@ ExternalProject_Add(mingw_hosts
 
 add_test(NAME msvc_dll COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/msvc_dll_test.sh
   $<TARGET_FILE:VornQX> ${mingw}/bin/VornQX.dll)
+
+# The base prefix serves these tests alone (the release tests take the
+# windows-ARCH presets'), so it goes once they are done: a win64 one is
+# over a gigabyte. A failing test keeps its own copy.
+add_test(NAME wine.base_prefix_removed
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${WINE_BASE_PREFIX})
+set_tests_properties(wine.base_prefix_removed PROPERTIES FIXTURES_CLEANUP wine
+  LABELS wine)
