@@ -5,6 +5,7 @@
 // ratio. The host holds SHLWAPI, the one DLL that
 // VornQX.dll needs beyond what every MinGW program has loaded, so that each
 // cycle costs the loading of VornQX.dll only, not of SHLWAPI as well.
+// Every load and unload must succeed, or the run fails.
 // usage: wine_load_bench [PAIRS]
 #include <windows.h>
 

@@ -15,11 +15,15 @@
 #               without the arch's DLL, the load's Error naming the arch;
 #               on this machine's own Node.js, the one naming the platform
 # Each prints the letters and masks of the layout. A crash fails the run
-# (scripts/wine-env). Where npm cannot
-# reach its registry, the Wine part says so and is skipped.
+# (scripts/wine-env). On x86 koffi restores the stack after a call, so a
+# cdecl declaration would pass these runs: the declarations themselves must
+# say __stdcall, and the buffer be the header's VORNQX_LIST_SIZE. Where npm
+# cannot reach its registry (a brand-new Debian root lacks this machine's
+# CA), the Wine part says so and is skipped; run by hand with the CA
+# trusted, it passed on Debian 13's Wine 10 too.
 # usage: node_test.sh RELEASE-OUTDIR WORK-DIR
-# RELEASE-OUTDIR holds the package and the unpacked zip (release_test.sh's
-# first run); the Wine base prefixes are the preset builds'.
+# RELEASE-OUTDIR holds the package and the unpacked zip (the shared
+# release, shared_release.sh); the Wine base prefixes are the preset builds'.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -95,6 +99,13 @@ echo "== extracting the JavaScript programs of $readme"
 readme_snippets "$readme" "$work/src" node
 expect "the README's JavaScript programs are the two this test runs" "listqx.js package.js" \
   "$(cd "$work/src" && find . -type f | cut -c3- | LC_ALL=C sort | paste -s -d ' ')"
+list_size=$(sed -n 's/^#define VORNQX_LIST_SIZE \([0-9]*\)$/\1/p' "$top/include/VornQX.h")
+for program in "$work/src/listqx.js" "$top/package/npm/index.js"; do
+  expect "${program##*/} declares both exports __stdcall" "2 2" \
+    "$(grep -c 'qx\.func(' "$program") $(grep -c "qx\.func(['\"][a-z0-9_]* __stdcall " "$program")"
+  expect "${program##*/}'s list buffer is VORNQX_LIST_SIZE ($list_size) bytes" 1 \
+    "$(grep -c "^const VORNQX_LIST_SIZE = $list_size;" "$program")"
+done
 cp "$here/node_host.js" "$work/src/"
 finish || exit 1
 

@@ -153,6 +153,19 @@ for pair in README.md:README.md \
     fail "the NuGet package's $packaged differs from the signed zip's $zipped"
   fi
 done
+# So does the npm package.
+npm_package=vornqx-$("$top/scripts/version").tgz
+cmp -s "$work/first/$npm_package" "$work/second/$npm_package" ||
+  fail "two signed runs give different npm packages"
+for pair in README.md:README.md \
+  $(for arch in "${arches[@]}"; do echo "win32-$(arch_fact "$arch" VORNQX_NODE_ARCH)/VornQX.dll:$arch/bin/VornQX.dll"; done); do
+  packaged=${pair%%:*} zipped=${pair#*:}
+  if tar -xzOf "$work/first/$npm_package" "package/$packaged" | cmp -s - "$signed/$zipped"; then
+    echo "ok: the npm package's $packaged is the signed zip's $zipped"
+  else
+    fail "the npm package's $packaged differs from the signed zip's $zipped"
+  fi
+done
 expect "the zip's README names the signer" \
   "This release: signed by **VornQX test signer**, the signer that every check below must name." \
   "$(grep '^This release: ' "$signed/README.md")"

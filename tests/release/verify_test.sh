@@ -64,7 +64,7 @@ fi
 
 # One byte each of the x64 DLL's code, the x86 program's CheckSum and the
 # LICENSE, in a zip that is otherwise the release (times kept); and of the
-# x64 DLL's code in the NuGet package, when the release makes one.
+# x64 DLL's code in the NuGet and npm packages, when the release makes them.
 changed=$work/changed
 mkdir -p "$changed/zip" "$changed/nupkg" "$changed/tgz"
 cp "$work/published/$name.zip" "$changed/"
@@ -88,7 +88,7 @@ if [[ -f $work/published/$npm_package ]]; then
   tar -xzf "$changed/$npm_package" -C "$changed/tgz"
   changes+=$'\n'"tgz|$npm_package|package/win32-x64/VornQX.dll|$text_byte"
 else
-  echo "skipped: the npm package's check, as the release makes none"
+  skipped "the npm package's check, as the release makes none"
 fi
 while IFS='|' read -r folder archive file offset; do
   byte=$(od -An -tu1 -j "$offset" -N 1 "$changed/$folder/$file" | tr -d ' ')

@@ -1,6 +1,10 @@
-// Media that arrive and leave while one host process polls the DLL. The
-// drives come from live.drives; the tests put marker files on them and take
-// them away again between calls.
+// Media that arrive and leave while one host process polls the DLL: each
+// arrival is reported once, by the poll after it, a medium that leaves and
+// returns is reported again, of two arrivals in one interval only the lower
+// is reported (the other joins the mask silently), and calls on many
+// threads give only answers some moment allows.
+// The drives come from live.drives; the tests put marker files on them and
+// take them away again between calls.
 #include <windows.h>
 
 #include <gtest/gtest.h>

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Holds the DLL of MSVC mode (clang-cl, lld-link) to the MinGW one of the
-# same source and arch: the same machine, preferred base, DLL
-# characteristics, exports, imports, sections and version record, and no TLS
+# same source and arch: the same machine, preferred base, DLL and file
+# characteristics, Windows versions, exports, imports, sections, version
+# record, debug entries, base relocations, load configuration and Control
+# Flow Guard flags and resource languages, and no TLS
 # or runtime section, as pefile reads them (scripts/pe-facts). They differ where
 # they must: their code (each compiler's, padded with int3 by lld-link and
 # with nop by MinGW's lld) and their PDBs, which hold each compiler's
@@ -23,7 +25,8 @@ source "$here/pe_facts.sh"
 read_pe "$2"
 mingw=$facts
 read_pe "$1"
-for name in machine image_base dll_flags exports imports sections version_record; do
+for name in machine image_base dll_flags file_flags windows_versions exports imports sections \
+  version_record debug_entries relocations load_config_size guard_flags resource_languages; do
   expect "the same $name as the MinGW DLL" "$(facts=$mingw fact "$name")" "$(fact "$name")"
 done
 expect "no TLS directory" "0x0 0x0" "$(fact tls)"
