@@ -139,32 +139,36 @@ else
   fail "two signed runs give different signatures of SHA256SUMS"
 fi
 check_buildinfo "$signed" yes "$SOURCE_DATE_EPOCH" osslsigncode openssl
-# The NuGet package carries the signed DLLs and the README that names the
-# signer, and reproduces too.
-package=VornQX.$("$top/scripts/version").nupkg
-cmp -s "$work/first/$package" "$work/second/$package" ||
-  fail "two signed runs give different NuGet packages"
-for pair in README.md:README.md \
-  $(for arch in "${arches[@]}"; do echo "runtimes/win-$arch/native/VornQX.dll:$arch/bin/VornQX.dll"; done); do
-  packaged=${pair%%:*} zipped=${pair#*:}
-  if unzip -p "$work/first/$package" "$packaged" | cmp -s - "$signed/$zipped"; then
-    echo "ok: the NuGet package's $packaged is the signed zip's $zipped"
-  else
-    fail "the NuGet package's $packaged differs from the signed zip's $zipped"
-  fi
-done
-# So does the npm package.
-npm_package=vornqx-$("$top/scripts/version").tgz
-cmp -s "$work/first/$npm_package" "$work/second/$npm_package" ||
-  fail "two signed runs give different npm packages"
-for pair in README.md:README.md \
-  $(for arch in "${arches[@]}"; do echo "win32-$(arch_fact "$arch" VORNQX_NODE_ARCH)/VornQX.dll:$arch/bin/VornQX.dll"; done); do
-  packaged=${pair%%:*} zipped=${pair#*:}
-  if tar -xzOf "$work/first/$npm_package" "package/$packaged" | cmp -s - "$signed/$zipped"; then
-    echo "ok: the npm package's $packaged is the signed zip's $zipped"
-  else
-    fail "the npm package's $packaged differs from the signed zip's $zipped"
-  fi
+# The NuGet and npm packages carry the signed DLLs and the README that
+# names the signer, and reproduce too. member KIND PACKAGE NAME: NAME's
+# bytes in the package of KIND; dll_of KIND ARCH: where it holds ARCH's DLL.
+member() {
+  case $1 in
+    NuGet) unzip -p "$2" "$3" ;;
+    npm) tar -xzOf "$2" "package/$3" ;;
+  esac
+}
+dll_of() {
+  case $1 in
+    NuGet) echo "runtimes/win-$2/native/VornQX.dll" ;;
+    npm) echo "win32-$(arch_fact "$2" VORNQX_NODE_ARCH)/VornQX.dll" ;;
+  esac
+}
+version=$("$top/scripts/version")
+declare -A package_of=([NuGet]=VornQX.$version.nupkg [npm]=vornqx-$version.tgz)
+for kind in NuGet npm; do
+  package=${package_of[$kind]}
+  cmp -s "$work/first/$package" "$work/second/$package" ||
+    fail "two signed runs give different $kind packages"
+  for pair in README.md:README.md \
+    $(for arch in "${arches[@]}"; do echo "$(dll_of "$kind" "$arch"):$arch/bin/VornQX.dll"; done); do
+    packaged=${pair%%:*} zipped=${pair#*:}
+    if member "$kind" "$work/first/$package" "$packaged" | cmp -s - "$signed/$zipped"; then
+      echo "ok: the $kind package's $packaged is the signed zip's $zipped"
+    else
+      fail "the $kind package's $packaged differs from the signed zip's $zipped"
+    fi
+  done
 done
 expect "the zip's README names the signer" \
   "This release: signed by **VornQX test signer**, the signer that every check below must name." \
